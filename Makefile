@@ -1,0 +1,24 @@
+# The two commands of the README. Everything else is plain CMake presets (see README.md).
+.PHONY: play test deps release dev clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+dev: deps
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+play: release
+	@scripts/play build/release
+
+test: dev
+	@ctest --preset dev -j $(JOBS)
+
+clean:
+	rm -rf build
