@@ -53,7 +53,7 @@ TEST(Name, ABaseAndANumberMakeTheSameNameAsTheSuffixedText)
     EXPECT_EQ(FName(FName(TEXT("Foo")), 3), FName(TEXT("Foo_3")));
     EXPECT_NE(FName(TEXT("Foo_3")), FName(TEXT("Foo")));
     EXPECT_EQ(FName(TEXT("Foo_3")).GetComparisonIndex(), FName(TEXT("Foo")).GetComparisonIndex());
-    EXPECT_STREQ(*FName(TEXT("Foo"), 0).ToString(), "Foo_0");
+    EXPECT_STREQ(*FName(TEXT("Bar"), 0).ToString(), "Bar_0");
     EXPECT_EQ(FName(TEXT("Foo"), NAME_NO_NUMBER), FName(TEXT("Foo")));
     // An explicit number does not split the text.
     EXPECT_STREQ(*FName(TEXT("Foo_3"), 5).ToString(), "Foo_3_5");
