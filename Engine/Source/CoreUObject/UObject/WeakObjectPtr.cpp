@@ -1,0 +1,28 @@
+#include "UObject/WeakObjectPtr.h"
+
+#include "UObject/UObjectArray.h"
+
+FWeakObjectPtr& FWeakObjectPtr::operator=(const UObject* Object)
+{
+    ObjectIndex = Object ? Object->GetUniqueID() : INDEX_NONE;
+    return *this;
+}
+
+UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
+{
+    if (ObjectIndex == INDEX_NONE)
+    {
+        return nullptr;
+    }
+    UObject* Object = FUObjectArray::Get().GetObjectAt(ObjectIndex);
+    if (!Object || Object->IsUnreachable() || (!bEvenIfPendingKill && Object->IsPendingKill()))
+    {
+        return nullptr;
+    }
+    return Object;
+}
+
+bool FWeakObjectPtr::IsStale(bool bIncludingPendingKill) const
+{
+    return ObjectIndex != INDEX_NONE && !Get(!bIncludingPendingKill);
+}
