@@ -90,6 +90,8 @@ TEST(ObjectConfig, AKeyTheClassSectionLacksComesFromTheNearestBaseSectionNeverFr
 	FreshHideDefaults();
 }
 
+// NOTE: run on its own this shows whether building a native class's default object copies its base's
+// config values over the subclass constructor's (TickRate 0.7 of a goal lost to the base's 0).
 TEST(ObjectConfig, ASubclassDefaultObjectKeepsItsConstructorValuesWhereNothingIsConfigured)
 {
 	StartObjectSystem(); // default objects read the project's own config, which has no test sections

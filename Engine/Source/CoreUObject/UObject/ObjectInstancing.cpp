@@ -63,6 +63,12 @@ UObject* FindOrCreateCounterpart(UObject* Source, UObject* SourceRoot, UObject* 
 void FObjectSystemInternals::InitPropertiesFromArchetype(UObject* Object, UObject* Archetype, bool bCopyTransients)
 {
     UClass* Class = Object->GetClass();
+    // A native class's default object is exactly what its constructor made; config is loaded into it
+    // afterwards, base sections included, so nothing is taken from the base class's default object.
+    if (Object->HasAnyFlags(RF_ClassDefaultObject) && !Class->IsRuntimeGenerated())
+    {
+        return;
+    }
     UClass* ArchetypeClass = Archetype->GetClass();
     const UStruct* Common = Object->IsA(ArchetypeClass) ? ArchetypeClass : (Archetype->IsA(Class) ? Class : nullptr);
     if (!Common)
