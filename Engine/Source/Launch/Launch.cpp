@@ -1,12 +1,30 @@
 #include "CoreMinimal.h"
+#include "EngineLoop.h"
+#include "LaunchOptions.h"
 
 #include <cstdio>
 
-// Until the world and the renderer exist the executable only proves that the engine's modules load.
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::printf("BrennGame: engine core loaded; no level to run yet (the world module is not built).\n");
-    return 0;
+	FLaunchOptions Options;
+	FString Error;
+	if (!Options.Parse(argc, argv, Error))
+	{
+		std::fprintf(stderr, "BrennGame: %s\n%s\n", *Error, FLaunchOptions::Usage());
+		return 2;
+	}
+	if (Options.bShowHelp)
+	{
+		std::printf("%s\n", FLaunchOptions::Usage());
+		return 0;
+	}
+	FEngineLoop Loop;
+	if (!Loop.Init(Options))
+	{
+		Loop.Exit();
+		return 1;
+	}
+	Loop.Run();
+	Loop.Exit();
+	return 0;
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+
+class AActor;
+class AWorldSettings;
+class UWorld;
+
+// The actors of a world, in the order they were spawned or loaded. Its outer is its world.
+UCLASS()
+class ENGINE_API ULevel : public UObject
+{
+	GENERATED_CLASS(ULevel, UObject)
+public:
+	ULevel();
+
+	// NOTE: a destroyed actor leaves a null slot until the end of the frame, so that indices held by
+	// iterators stay valid; use TActorIterator to skip them.
+	UPROPERTY() TArray<AActor*> Actors;
+
+	UPROPERTY() UWorld* OwningWorld = nullptr;
+
+	UPROPERTY() AWorldSettings* WorldSettings = nullptr;
+
+	// Where the level was loaded from ("/Game/Maps/Name"), or empty for a level built in code.
+	UPROPERTY() FString MapName;
+
+	AWorldSettings* GetWorldSettings() const { return WorldSettings; }
+	void SetWorldSettings(AWorldSettings* NewWorldSettings) { WorldSettings = NewWorldSettings; }
+
+	// Drops the null slots left by destroyed actors.
+	void CompactActors();
+};

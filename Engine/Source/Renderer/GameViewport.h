@@ -1,0 +1,96 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Math/IntPoint.h"
+#include "Rendering/SceneView.h"
+#include "Window/GameWindow.h"
+
+class IViewportInputHandler;
+class UEngine;
+class UWorld;
+
+enum class EViewportMode : uint8
+{
+	Windowed, // SDL window, OpenGL
+	Headless, // OpenGL through EGL into an offscreen target
+	NullRHI,  // nothing is drawn
+};
+
+// How the game shows its frames, from the command line.
+struct FGameViewportOptions
+{
+	bool bNullRHI = false;        // -nullrhi
+	bool bHeadless = false;       // -headless (also chosen when there is no display)
+	bool bSingleThreaded = false; // -onethread: render commands run inline on the game thread
+	FIntPoint Resolution = FIntPoint(1280, 720); // -ResX=W -ResY=H (or -res=WxH)
+	FString ScreenshotPath;       // -screenshot PATH (or -screenshot=PATH): PNG of the last frame
+	int32 NumFrames = 0;          // -frames N (or -frames=N): frames to run, 0 for no limit; a screenshot alone means 1
+	FString Title = TEXT("BrennGame");
+
+	// Reads the options; arguments it does not know are left to others. False with a message naming the
+	// argument when a value is missing or malformed.
+	static bool Parse(int32 ArgC, const char* const* ArgV, FGameViewportOptions& Out, FString& OutError);
+	// How many arguments from ArgV[Index] on are this parser's (the option and its value): 0 when
+	// ArgV[Index] is not one of its options. For command-line parsers that reject what they do not know.
+	// -frames and -headless are counted too, as both parsers may read them.
+	static int32 CountViewportArguments(int32 ArgC, const char* const* ArgV, int32 Index);
+};
+
+// The game's viewport: picks the window, headless or null RHI, starts the rendering thread, and draws
+// a world each frame from its first player's camera. Game thread only.
+class FGameViewport
+{
+public:
+	FGameViewport() = default;
+	FGameViewport(const FGameViewport&) = delete;
+	FGameViewport& operator=(const FGameViewport&) = delete;
+	~FGameViewport();
+
+	// Opens the window (or the headless target) and the RHI. Without a display the viewport goes
+	// headless by itself and says so; without EGL it falls back to the null RHI. False only when nothing
+	// at all can run, with the reason.
+	bool Initialize(const FGameViewportOptions& InOptions, FString& OutError);
+	// Waits for the rendering thread, writes out a pending screenshot, stops the thread and frees the RHI
+	// and the window. Worlds must be gone before.
+	void Shutdown();
+
+	// Window events to Handler (may be none); false once the player closed the window or pressed
+	// Escape. Headless and null viewports never ask to quit.
+	bool PumpEvents(IViewportInputHandler* Handler);
+	// One frame: the world seen from its first player controller's camera (or from FallbackView when
+	// it has none), then the canvas the HUDs drew into this frame. Takes the screenshot on the last frame.
+	void DrawWorld(UWorld* World);
+	// Installs the viewport in the engine's frame: ProcessInputHook pumps the window's events to Handler
+	// (may be none), RenderFrameHook draws the world and the frame's canvas. The HUD hook is left to
+	// the caller: HUDs draw into GetRendererModule()->GetCanvas() before RenderFrameHook runs.
+	void AttachToEngine(UEngine* Engine, IViewportInputHandler* Handler);
+	// The player closed the window or pressed Escape.
+	bool IsQuitRequested() const { return bQuitRequested; }
+	// True once the frame count asked for by -frames was drawn.
+	bool HasDrawnAllFrames() const { return Options.NumFrames > 0 && NumFramesDrawn >= uint32(Options.NumFrames); }
+
+	// The view of a world's first player (camera manager location, rotation, field of view).
+	static bool GetPlayerView(UWorld* World, FIntPoint ViewSize, FSceneViewInitOptions& OutView);
+
+	EViewportMode GetMode() const { return Mode; }
+	const FGameViewportOptions& GetOptions() const { return Options; }
+	FGameWindow* GetWindow() { return Window.IsOpen() ? &Window : nullptr; }
+	FIntPoint GetSize() const { return Size; }
+	uint32 GetNumFramesDrawn() const { return NumFramesDrawn; }
+	// Seen when the world has no player: a view over the origin.
+	FSceneViewInitOptions FallbackView;
+
+private:
+	bool InitializeHeadless(FString& OutReason);
+	void UpdateTitle();
+
+	FGameViewportOptions Options;
+	EViewportMode Mode = EViewportMode::NullRHI;
+	FGameWindow Window;
+	FIntPoint Size = FIntPoint(1280, 720);
+	bool bInitialized = false;
+	bool bQuitRequested = false;
+	uint32 NumFramesDrawn = 0;
+	double TitleTimerStart = 0.0;
+	uint32 TitleFrames = 0;
+};

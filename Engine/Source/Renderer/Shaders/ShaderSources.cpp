@@ -1,0 +1,147 @@
+#include "Shaders/ShaderSources.h"
+
+// The View block, shared by the programs that read it. Rows of the FViewUniformShaderParameters
+// struct (see ViewUniformShaderParameters.h).
+#define VIEW_BLOCK                                                                                                     \
+    "uniform vec4 View[15];\n"                                                                                         \
+    "#define TranslatedWorldToClip mat4(View[0], View[1], View[2], View[3])\n"                                         \
+    "#define ViewOrigin View[4].xyz\n"                                                                                 \
+    "#define SunDirection View[5].xyz\n"                                                                               \
+    "#define SunColor View[6].rgb\n"                                                                                   \
+    "#define SkyColor View[7].rgb\n"                                                                                   \
+    "#define GroundColor View[8].rgb\n"                                                                                \
+    "#define FogColor View[9].rgb\n"                                                                                   \
+    "#define FogStart View[10].x\n"                                                                                    \
+    "#define FogDensity View[10].y\n"                                                                                  \
+    "#define FogMaxOpacity View[10].z\n"                                                                               \
+    "#define Exposure View[10].w\n"                                                                                    \
+	"#define ClipToTranslatedWorld mat4(View[11], View[12], View[13], View[14])\n"
+
+// Shared colour helpers: sRGB decode and a gentle filmic curve with sRGB encode.
+#define COLOR_HELPERS                                                                                                  \
+    "vec3 SRGBToLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }\n"     \
+    "vec3 LinearToSRGB(vec3 c) { c = max(c, 0.0); return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c)); }\n" \
+	"vec3 Tonemap(vec3 c) { c *= Exposure; return clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0); }\n"
+
+namespace ShaderSources
+{
+const char* const BasePassVertex =
+	VIEW_BLOCK
+	"uniform vec4 Primitive[9];\n"
+	"#define LocalToWorld mat4(Primitive[0], Primitive[1], Primitive[2], Primitive[3])\n"
+	"#define WorldToLocal mat4(Primitive[4], Primitive[5], Primitive[6], Primitive[7])\n"
+	"layout(location = 0) in vec3 InPosition;\n"
+	"layout(location = 2) in vec4 InTangentZ;\n"
+	"layout(location = 3) in vec4 InColor;\n"
+	"layout(location = 5) in vec2 InUV1;\n"
+	"layout(location = 6) in vec2 InUV2;\n"
+	"out vec3 WorldPosition;\n"
+	"out vec3 WorldNormal;\n"
+	"out vec4 VertexColor;\n"
+	"out vec4 SurfaceChannels;\n"
+	"void main()\n"
+	"{\n"
+	"    vec4 World = LocalToWorld * vec4(InPosition, 1.0);\n"
+	"    WorldPosition = World.xyz;\n"
+	// Normals go through the inverse transpose, so non-uniform scale keeps them perpendicular.
+	"    WorldNormal = (vec4(InTangentZ.xyz * 2.0 - 1.0, 0.0) * WorldToLocal).xyz;\n"
+	"    VertexColor = InColor;\n"
+	"    SurfaceChannels = vec4(InUV1, InUV2);\n" // metallic, specular, roughness, emissive
+	"    gl_Position = TranslatedWorldToClip * vec4(World.xyz - ViewOrigin, 1.0);\n"
+	"}\n";
+
+const char* const BasePassPixel =
+	VIEW_BLOCK
+	COLOR_HELPERS
+	// Rows of FMaterialUniformShaderParameters.
+	"uniform vec4 Material[3];\n"
+	"#define BaseColorTint Material[0]\n"
+	"#define UseVertexColor Material[1].x\n"
+	"#define UseSurfaceChannels Material[1].y\n"
+	"#define EmissiveScale Material[1].z\n"
+	"#define Unlit Material[1].w\n"
+	"#define ConstantChannels Material[2]\n" // metallic, specular, roughness, emissive
+	"in vec3 WorldPosition;\n"
+	"in vec3 WorldNormal;\n"
+	"in vec4 VertexColor;\n"
+	"in vec4 SurfaceChannels;\n"
+	"out vec4 OutColor;\n"
+	"void main()\n"
+	"{\n"
+	"    vec3 Base = BaseColorTint.rgb * mix(vec3(1.0), SRGBToLinear(VertexColor.rgb), UseVertexColor);\n"
+	"    vec4 Channels = clamp(mix(ConstantChannels, SurfaceChannels, UseSurfaceChannels), vec4(0.0), vec4(1.0, 1.0, 1.0, 64.0));\n"
+	"    float Metallic = Channels.x;\n"
+	"    float Specular = Channels.y;\n"
+	"    float Roughness = max(Channels.z, 0.04);\n"
+	"    vec3 N = normalize(WorldNormal);\n"
+	"    vec3 V = normalize(ViewOrigin - WorldPosition);\n"
+	// Winding differs between meshers; the vertex normal decides which side faces the viewer.
+	"    if (dot(N, V) < 0.0) N = -N;\n"
+	"    vec3 L = normalize(SunDirection);\n"
+	"    float NoL = max(dot(N, L), 0.0);\n"
+	"    vec3 H = normalize(L + V);\n"
+	"    float NoH = max(dot(N, H), 0.0);\n"
+	// Blinn-Phong lobe matched roughly to a GGX of the same roughness, energy-normalised.
+	"    float Alpha = Roughness * Roughness;\n"
+	"    float Power = clamp(2.0 / (Alpha * Alpha) - 2.0, 1.0, 2048.0);\n"
+	"    vec3 F0 = mix(vec3(0.08 * Specular), Base, Metallic);\n"
+	"    vec3 SpecularLight = F0 * ((Power + 8.0) / 25.1327) * pow(NoH, Power) * NoL;\n"
+	"    vec3 Diffuse = Base * (1.0 - Metallic);\n"
+	"    float Hemisphere = N.z * 0.5 + 0.5;\n"
+	"    vec3 Ambient = mix(GroundColor, SkyColor, Hemisphere) * (Diffuse + F0 * 0.5);\n"
+	"    vec3 Lit = Ambient + SunColor * (Diffuse * NoL + SpecularLight);\n"
+	"    vec3 Color = mix(Lit, Base, Unlit) + Base * Channels.w * EmissiveScale;\n"
+	"    float Distance = length(WorldPosition - ViewOrigin);\n"
+	"    float Fog = (1.0 - exp(-FogDensity * max(Distance - FogStart, 0.0))) * FogMaxOpacity;\n"
+	"    Color = mix(Color, FogColor, Fog);\n"
+	"    OutColor = vec4(LinearToSRGB(Tonemap(Color)), BaseColorTint.a);\n"
+	"}\n";
+
+const char* const SkyVertex =
+	VIEW_BLOCK
+	"out vec3 Direction;\n"
+	"void main()\n"
+	"{\n"
+	// One triangle covering the screen; each corner's direction is its point on the near plane.
+	"    vec2 Corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
+	"    vec4 NearPoint = ClipToTranslatedWorld * vec4(Corner, -1.0, 1.0);\n"
+	"    Direction = NearPoint.xyz / NearPoint.w;\n"
+	"    gl_Position = vec4(Corner, 1.0, 1.0);\n"
+	"}\n";
+
+const char* const SkyPixel =
+	VIEW_BLOCK
+	COLOR_HELPERS
+	"in vec3 Direction;\n"
+	"out vec4 OutColor;\n"
+	"void main()\n"
+	"{\n"
+	"    vec3 D = normalize(Direction);\n"
+	"    float Up = D.z;\n"
+	"    vec3 Zenith = SkyColor * vec3(0.5, 0.65, 0.95);\n"
+	"    vec3 Horizon = FogColor;\n"
+	"    vec3 Color = Up > 0.0 ? mix(Horizon, Zenith, pow(Up, 0.6)) : mix(Horizon, GroundColor * 0.6, clamp(-Up * 4.0, 0.0, 1.0));\n"
+	"    float Sun = max(dot(D, normalize(SunDirection)), 0.0);\n"
+	"    Color += SunColor * (pow(Sun, 600.0) * 4.0 + pow(Sun, 12.0) * 0.08);\n"
+	"    OutColor = vec4(LinearToSRGB(Tonemap(Color)), 1.0);\n"
+	"}\n";
+
+const char* const CanvasVertex =
+	"uniform vec4 Canvas[1];\n" // x, y: 2 / viewport size in pixels
+	"layout(location = 0) in vec3 InPosition;\n"
+	"layout(location = 3) in vec4 InColor;\n"
+	"out vec4 Color;\n"
+	"void main()\n"
+	"{\n"
+	"    Color = InColor;\n"
+	"    gl_Position = vec4(InPosition.x * Canvas[0].x - 1.0, 1.0 - InPosition.y * Canvas[0].y, 0.0, 1.0);\n"
+	"}\n";
+
+const char* const CanvasPixel =
+	"in vec4 Color;\n"
+	"out vec4 OutColor;\n"
+	"void main()\n"
+	"{\n"
+	"    OutColor = Color;\n"
+	"}\n";
+} // namespace ShaderSources

@@ -1,0 +1,7 @@
+#include "DummyObject.h"
+
+#include "UObject/Reflection.h"
+
+REGISTER_CLASS(UDummyObject, "/Script/Voxels")
+{
+}

@@ -1,0 +1,139 @@
+#include "PhysicsTestScene.h"
+
+namespace
+{
+	using PhysicsSceneSweeps = FPhysicsTestScene;
+}
+
+TEST_F(PhysicsSceneSweeps, ASweepReportsTheCentreAtImpactAndTheContactOnTheSurface)
+{
+	struct FCase
+	{
+		const char* What;
+		FCollisionShape Swept;
+		FVector Start;
+		FVector End;
+		FVector ExpectedLocation;
+		FVector ExpectedImpactPoint;
+		FVector ExpectedNormal;
+		FVector ExpectedImpactNormal;
+	};
+	// Target: a sphere of radius 50 at (500, 0, 0), and a floor whose top is at z = -100.
+	const float OffCentre = FMath::Sqrt(60.f * 60.f - 20.f * 20.f);
+	const FVector SlantNormal = FVector(-OffCentre, 20.f, 0.f) / 60.f;
+	const FCase Cases[] = {
+		{"bullet sphere head on", FCollisionShape::MakeSphere(5.f), FVector(0.f), FVector(1000.f, 0.f, 0.f),
+			FVector(445.f, 0.f, 0.f), FVector(450.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f)},
+		{"sphere off centre", FCollisionShape::MakeSphere(10.f), FVector(0.f, 20.f, 0.f), FVector(1000.f, 20.f, 0.f),
+			FVector(500.f - OffCentre, 20.f, 0.f), FVector(500.f, 0.f, 0.f) + SlantNormal * 50.f, SlantNormal, SlantNormal},
+		{"capsule onto the floor", FCollisionShape::MakeCapsule(30.f, 90.f), FVector(-500.f, 0.f, 200.f), FVector(-500.f, 0.f, -300.f),
+			FVector(-500.f, 0.f, -10.f), FVector(-500.f, 0.f, -100.f), FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, 1.f)},
+		{"box onto the floor", FCollisionShape::MakeBox(FVector(20.f, 20.f, 20.f)), FVector(-500.f, 0.f, 200.f), FVector(-500.f, 0.f, -300.f),
+			FVector(-500.f, 0.f, -80.f), FVector(-500.f, 0.f, -100.f), FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, 1.f)},
+	};
+	AddShape(FCollisionShape::MakeSphere(50.f), FVector(500.f, 0.f, 0.f));
+	AddShape(FCollisionShape::MakeBox(FVector(200.f, 200.f, 50.f)), FVector(-500.f, 0.f, -150.f));
+
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		FHitResult Hit;
+		ASSERT_TRUE(Scene.SweepSingleByChannel(Hit, Case.Start, Case.End, FQuat::Identity, ECC_Visibility, Case.Swept));
+		EXPECT_TRUE(Hit.bBlockingHit);
+		EXPECT_FALSE(Hit.bStartPenetrating);
+		ExpectNear(Hit.Location, Case.ExpectedLocation, 0.3f);
+		EXPECT_NEAR(Hit.Distance, (Case.ExpectedLocation - Case.Start).Size(), 0.3f);
+		EXPECT_NEAR(Hit.Time, Hit.Distance / (Case.End - Case.Start).Size(), 1.e-3f);
+		if (!Case.Swept.IsBox()) // a box on a face touches along a whole square: any point of it will do
+		{
+			ExpectNear(Hit.ImpactPoint, Case.ExpectedImpactPoint, 0.3f);
+		}
+		else
+		{
+			EXPECT_NEAR(Hit.ImpactPoint.Z, Case.ExpectedImpactPoint.Z, 0.3f);
+		}
+		ExpectNear(Hit.Normal, Case.ExpectedNormal, 0.02f);
+		ExpectNear(Hit.ImpactNormal, Case.ExpectedImpactNormal, 0.02f);
+	}
+}
+
+TEST_F(PhysicsSceneSweeps, ASweepThatStartsInsideABlockerAndGoesDeeperSaysSoWithTheWayOut)
+{
+	AddBox(FVector(0.f, 0.f, 0.f), 50.f);
+	const FVector Start(40.f, 0.f, 0.f);
+	const FCollisionShape Sphere = FCollisionShape::MakeSphere(20.f);
+	for (const FVector& End : {FVector(-1000.f, 0.f, 0.f), Start})
+	{
+		FHitResult Hit;
+		ASSERT_TRUE(Scene.SweepSingleByChannel(Hit, Start, End, FQuat::Identity, ECC_Visibility, Sphere));
+		EXPECT_TRUE(Hit.bStartPenetrating);
+		EXPECT_TRUE(Hit.bBlockingHit);
+		EXPECT_FALSE(Hit.IsValidBlockingHit());
+		EXPECT_EQ(Hit.Time, 0.f);
+		// Nearest way out: +X by 50 + 20 - 40.
+		ExpectNear(Hit.Normal, FVector(1.f, 0.f, 0.f), 0.02f);
+		EXPECT_NEAR(Hit.PenetrationDepth, 30.f, 0.5f);
+	}
+
+	// Leaving is free.
+	EXPECT_FALSE(Scene.SweepTestByChannel(Start, FVector(1000.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility, Sphere));
+
+	// Asked not to, the sweep passes what it starts in.
+	FCollisionQueryParams Params;
+	Params.bFindInitialOverlaps = false;
+	FHitResult Hit;
+	EXPECT_FALSE(Scene.SweepSingleByChannel(Hit, Start, FVector(-40.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility, Sphere, Params)
+		&& Hit.bStartPenetrating);
+}
+
+TEST_F(PhysicsSceneSweeps, ASweepMissesWhatItOnlyGrazesPastAndSeesResponsesLikeATrace)
+{
+	AddBox(FVector(500.f, 100.f, 0.f), 50.f); // its near face at y = 50
+	FBodyInstance& Overlapper = AddBox(FVector(300.f, 0.f, 0.f), 20.f, "OverlapAll");
+	const FCollisionShape Bullet = FCollisionShape::MakeSphere(5.f);
+	EXPECT_FALSE(Scene.SweepTestByChannel(FVector(0.f, 45.f - 5.1f, 0.f), FVector(1000.f, 45.f - 5.1f, 0.f), FQuat::Identity,
+		ECC_Visibility, Bullet));
+
+	TArray<FHitResult> Hits;
+	EXPECT_TRUE(Scene.SweepMultiByChannel(Hits, FVector(0.f, 45.f, 0.f), FVector(1000.f, 45.f, 0.f), FQuat::Identity,
+		ECC_Visibility, FCollisionShape::MakeSphere(10.f)));
+	ASSERT_EQ(Hits.Num(), 1); // the overlapper is off this path
+	EXPECT_TRUE(Hits[0].bBlockingHit);
+
+	EXPECT_FALSE(Scene.SweepMultiByChannel(Hits, FVector(0.f), FVector(1000.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility, Bullet));
+	ASSERT_EQ(Hits.Num(), 1);
+	EXPECT_FALSE(Hits[0].bBlockingHit);
+	EXPECT_NEAR(Hits[0].Location.X, 275.f, 0.3f);
+
+	Overlapper.SetResponseToChannel(ECC_Visibility, ECR_Block);
+	FHitResult Hit;
+	ASSERT_TRUE(Scene.SweepSingleByChannel(Hit, FVector(0.f), FVector(1000.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility, Bullet));
+	EXPECT_NEAR(Hit.Location.X, 275.f, 0.3f);
+}
+
+TEST_F(PhysicsSceneSweeps, ASweepOfANearlyZeroShapeIsATrace)
+{
+	AddBox(FVector(500.f, 0.f, 0.f), 50.f);
+	FHitResult Hit;
+	ASSERT_TRUE(Scene.SweepSingleByChannel(Hit, FVector(0.f), FVector(1000.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility,
+		FCollisionShape::MakeSphere(0.f)));
+	EXPECT_NEAR(Hit.Location.X, 450.f, 0.1f);
+}
+
+TEST_F(PhysicsSceneSweeps, OverlapTestsTellBlockersFromOverlappersAndIgnoreTouching)
+{
+	AddBox(FVector(0.f, 0.f, 0.f), 50.f, "BlockAll");
+	AddBox(FVector(300.f, 0.f, 0.f), 50.f, "OverlapAll");
+	const FCollisionShape Probe = FCollisionShape::MakeSphere(20.f);
+
+	EXPECT_TRUE(Scene.OverlapBlockingTestByChannel(FVector(60.f, 0.f, 0.f), FQuat::Identity, ECC_Pawn, Probe));
+	EXPECT_FALSE(Scene.OverlapBlockingTestByChannel(FVector(70.5f, 0.f, 0.f), FQuat::Identity, ECC_Pawn, Probe)); // touching at most
+	EXPECT_FALSE(Scene.OverlapBlockingTestByChannel(FVector(300.f, 0.f, 0.f), FQuat::Identity, ECC_Pawn, Probe));
+	EXPECT_TRUE(Scene.OverlapAnyTestByChannel(FVector(300.f, 0.f, 0.f), FQuat::Identity, ECC_Pawn, Probe));
+
+	TArray<FOverlapResult> Overlaps;
+	EXPECT_TRUE(Scene.OverlapMultiByChannel(Overlaps, FVector(150.f, 0.f, 0.f), FQuat::Identity, ECC_Pawn,
+		FCollisionShape::MakeBox(FVector(120.f, 10.f, 10.f))));
+	ASSERT_EQ(Overlaps.Num(), 2);
+	EXPECT_NE(Overlaps[0].bBlockingHit, Overlaps[1].bBlockingHit);
+}
