@@ -130,6 +130,16 @@ TEST_F(WorldSpawn, DeferredSpawnBeginsPlayWhenFinished)
 	EXPECT_TRUE(Actor->GetActorLocation().Equals(FVector(4.f, 5.f, 6.f)));
 }
 
+TEST_F(WorldSpawn, DeferredSpawnFinishedWithItsOwnTransformIsPlacedOnce)
+{
+	const FTransform SpawnTransform(FRotator(0.f, 90.f, 0.f), FVector(100.f, 0.f, 0.f));
+	ATestSceneActor* Actor = GetWorld()->SpawnActorDeferred<ATestSceneActor>(ATestSceneActor::StaticClass(), SpawnTransform);
+	ASSERT_NE(Actor, nullptr);
+	Actor->FinishSpawning(SpawnTransform);
+	EXPECT_NEAR(Actor->GetActorRotation().Yaw, 90.f, 1e-3f);
+	EXPECT_TRUE(Actor->GetActorLocation().Equals(FVector(100.f, 0.f, 50.f), 1e-3f)) << "the class's own root offset, once";
+}
+
 TEST_F(WorldSpawn, RefusedSpawnsReturnNone)
 {
 	FActorSpawnParameters Named;

@@ -67,12 +67,12 @@ namespace
 		if (Setup.bDoubleSidedGeometry)
 		{
 			// Either face may be the front: the copy that faces up is the walkable one (Recast keeps the
-			// walkable one of two surfaces in the same cell).
+			// walkable one of two surfaces in the same cell). The solid is marked once, by the first copy.
 			for (int32 I = 0; I < Indices.Num(); I += 3)
 			{
 				Swap(Indices[I + 1], Indices[I + 2]);
 			}
-			Geometry.AddMesh(Data.Vertices, Indices, ComponentToWorld, /*bClosedSolid=*/true);
+			Geometry.AddMesh(Data.Vertices, Indices, ComponentToWorld, /*bClosedSolid=*/false);
 		}
 		return true;
 	}

@@ -79,8 +79,13 @@ void FCoreUObjectDelegates::BroadcastDefaultObjectCreated(UObject* DefaultObject
 
 void UClass::SetConfigName(FName ConfigName)
 {
-    ClassConfigName = ConfigName;
+    SetConfigFileName(ConfigName);
     ClassFlags |= CLASS_Config;
+}
+
+void UClass::SetConfigFileName(FName ConfigName)
+{
+    ClassConfigName = ConfigName;
     bConfigNameSet = true;
 }
 

@@ -38,6 +38,8 @@ public:
     FName GetConfigName() const { return ClassConfigName; }
     // Names the config file of this class and its subclasses and sets the Config flag.
     void SetConfigName(FName ConfigName);
+    // Names the config file that this class and its subclasses report, without making it a Config class.
+    void SetConfigFileName(FName ConfigName);
     // Objects of this class may only live inside an object of ClassWithin (UObject: anywhere).
     UClass* ClassWithin = nullptr;
 

@@ -284,6 +284,7 @@ public:
 
     // config=Name: sets the config file name and the Config flag (inherited by subclasses).
     TClassBuilder& Config(const TCHAR* ConfigName);
+    TClassBuilder& ConfigFileName(const TCHAR* ConfigName); // the config file name alone, without the Config flag
     TClassBuilder& ClassFlags(EClassFlags Flags)
     {
         GetClass()->ClassFlags |= Flags;
@@ -379,6 +380,13 @@ template <typename T>
 TClassBuilder<T>& TClassBuilder<T>::Config(const TCHAR* ConfigName)
 {
     SetClassConfigName(GetClass(), ConfigName);
+    return *this;
+}
+
+template <typename T>
+TClassBuilder<T>& TClassBuilder<T>::ConfigFileName(const TCHAR* ConfigName)
+{
+    GetClass()->SetConfigFileName(FName(ConfigName));
     return *this;
 }
 

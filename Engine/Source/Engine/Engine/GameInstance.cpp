@@ -7,7 +7,7 @@
 REGISTER_CLASS(UGameInstance, "/Script/Engine", CLASS_Transient)
 {
 	// The "Game" config file name without the Config flag: no config properties here.
-	Builder.GetClass()->ClassConfigName = FName(TEXT("Game"));
+	Builder.ConfigFileName(TEXT("Game"));
 }
 
 UGameInstance::UGameInstance() : UGameInstance(FObjectInitializer::Get())

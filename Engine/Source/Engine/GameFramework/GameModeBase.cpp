@@ -14,7 +14,7 @@
 REGISTER_CLASS(AGameModeBase, "/Script/Engine", CLASS_Transient | CLASS_NotPlaceable)
 {
 	// The "Game" config file name without the Config flag: the game mode carries no config properties.
-	Builder.GetClass()->ClassConfigName = FName(TEXT("Game"));
+	Builder.ConfigFileName(TEXT("Game"));
 	Builder.Property("DefaultPawnClass", &AGameModeBase::DefaultPawnClass, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property("PlayerControllerClass", &AGameModeBase::PlayerControllerClass, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property("HUDClass", &AGameModeBase::HUDClass, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);

@@ -10,7 +10,7 @@
 REGISTER_CLASS(APawn, "/Script/Engine", CLASS_None)
 {
 	// The "Game" config file name without the Config flag: pawns carry no config properties.
-	Builder.GetClass()->ClassConfigName = FName(TEXT("Game"));
+	Builder.ConfigFileName(TEXT("Game"));
 	Builder.Property("AIControllerClass", &APawn::AIControllerClass, CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property("AutoPossessAI", &APawn::AutoPossessAI, CPF_Edit);
 	Builder.Property("AutoPossessPlayer", &APawn::AutoPossessPlayer, CPF_Edit);

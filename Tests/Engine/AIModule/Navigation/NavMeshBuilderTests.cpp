@@ -120,13 +120,14 @@ namespace
 
 TEST(NavMeshBuilder, ClosedMeshKeepsNoTallTopsButKeepsTheFloorItEncloses)
 {
-	// A U of three tall blocks in one closed mesh: the floor inside the U is reachable ground, which a
-	// footprint taken as the outline of the whole mesh would wrongly cover.
+	// A U of three tall blocks and a deck overhead in one closed mesh: the floor inside the U and under
+	// the deck is reachable ground, which a footprint taken as the outline of the mesh would cover.
 	TArray<FVector> Vertices;
 	TArray<int32> Indices;
 	AppendBoxMesh(Vertices, Indices, FBox(FVector(-400.f, -400.f, 0.f), FVector(-200.f, 400.f, 250.f)));
 	AppendBoxMesh(Vertices, Indices, FBox(FVector(200.f, -400.f, 0.f), FVector(400.f, 400.f, 250.f)));
 	AppendBoxMesh(Vertices, Indices, FBox(FVector(-200.f, 200.f, 0.f), FVector(200.f, 400.f, 250.f)));
+	AppendBoxMesh(Vertices, Indices, FBox(FVector(-200.f, -400.f, 200.f), FVector(200.f, -200.f, 250.f)));
 	FNavGeometry Geometry;
 	NavTest::AddFloor(Geometry, 1000.f);
 	Geometry.AddMesh(Vertices, Indices, FTransform::Identity, /*bClosedSolid=*/true);
@@ -137,6 +138,7 @@ TEST(NavMeshBuilder, ClosedMeshKeepsNoTallTopsButKeepsTheFloorItEncloses)
 	EXPECT_FALSE(IsWalkableNear(Query, FVector(-300.f, 0.f, 0.f))) << "inside the left block";
 	EXPECT_FALSE(IsWalkableNear(Query, FVector(0.f, 300.f, 250.f))) << "top of the back block";
 	EXPECT_TRUE(IsWalkableNear(Query, FVector(0.f, -100.f, 0.f))) << "floor inside the U";
+	EXPECT_TRUE(IsWalkableNear(Query, FVector(0.f, -300.f, 0.f))) << "floor under the deck";
 	const FNavPathResult Path = Query.FindPath(FVector(0.f, -800.f, 0.f), FVector(0.f, -100.f, 0.f));
 	EXPECT_TRUE(Path.IsSuccess() && !Path.IsPartial());
 }
