@@ -108,6 +108,7 @@ void EngineFrames(benchmark::State& State, bool bThreaded)
 		StartRenderingThread();
 	}
 	FScene* Scene = new FScene(nullptr, GMaxRHIFeatureLevel);
+	if (getenv("NOSKY")) { FSceneLighting L; L.bDrawSky = false; Scene->SetLighting(L); }
 	TArray<UTestMeshComponent*> Components;
 	for (int32 Index = 0; Index < NumMeshes; ++Index)
 	{
@@ -255,7 +256,9 @@ void BM_BareGLFrame(benchmark::State& State)
 	glViewport(0, 0, ViewWidth, ViewHeight);
 	glEnable(GL_DEPTH_TEST);
 	glDepthFunc(GL_LEQUAL);
-	glDisable(GL_CULL_FACE);
+	glEnable(GL_CULL_FACE); // the default material is one-sided: back faces culled, as the engine does
+	glFrontFace(GL_CCW);
+	glCullFace(GL_BACK);
 	glDisable(GL_BLEND);
 	glDepthMask(GL_TRUE);
 	auto Frame = [&]() {

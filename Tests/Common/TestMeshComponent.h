@@ -67,7 +67,7 @@ public:
 	FPrimitiveSceneProxy* CreateSceneProxy() override;
 	FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
 
-	// Appends an axis-aligned box with one colour, faces wound with their outward normals.
+	// Appends an axis-aligned box with one colour and outward normals, front faces outside.
 	void AddBox(const FVector& Min, const FVector& Max, FColor Color);
 
 	// Proxies alive right now, and made so far, over all components (deleted on the rendering thread).

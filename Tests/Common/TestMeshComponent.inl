@@ -63,7 +63,8 @@ FBoxSphereBounds UTestMeshComponent::CalcBounds(const FTransform& LocalToWorld) 
 
 void UTestMeshComponent::AddBox(const FVector& Min, const FVector& Max, FColor Color)
 {
-	// Corner offsets per face as the face meshers lay them out: -Y, +X, +Y, -X, +Z, -Z.
+	// Corner offsets per face as the face meshers lay them out: -Y, +X, +Y, -X, +Z, -Z (the triangles are
+	// wound the other way round).
 	static const int32 Faces[6][4][3] = {
 		{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
 		{{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}}, {{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}},
@@ -82,7 +83,8 @@ void UTestMeshComponent::AddBox(const FVector& Min, const FVector& Max, FColor C
 			Vertex.Color = Color;
 			Vertices.Add(Vertex);
 		}
-		const int32 Triangles[6] = {Base, Base + 1, Base + 2, Base, Base + 2, Base + 3};
+		// Counter-clockwise as seen from outside: the engine's front faces.
+		const int32 Triangles[6] = {Base, Base + 2, Base + 1, Base, Base + 3, Base + 2};
 		for (int32 Index : Triangles)
 		{
 			Indices.Add(Index);

@@ -8,6 +8,7 @@
 #include "Rendering/PrimitiveUniformShaderParameters.h"
 #include "RendererPrograms.h"
 #include "Scene.h"
+#include "Shaders/ShaderSources.h"
 #include "UniformBuffer.h"
 #include "VertexFactory.h"
 #include "ViewUniformShaderParameters.h"
@@ -156,32 +157,36 @@ void FSceneRenderer::DrawView(FRHICommandListImmediate& RHICmdList, int32 ViewIn
 	RHICmdList.SetViewport(uint32(View.ViewRectMin.X), uint32(View.ViewRectMin.Y), uint32(View.ViewRectMin.X + View.ViewRectSize.X),
 		uint32(View.ViewRectMin.Y + View.ViewRectSize.Y));
 
-	// Opaque first (grouped by material and vertex factory), then translucent back to front; the
-	// foreground group after both, over a cleared depth.
+	// Opaque first, nearest first so hidden pixels fail the depth test early (state changes cost little
+	// next to shading on a software rasteriser); then translucent back to front; the foreground group
+	// after both, over a cleared depth.
 	TArray<const FMeshBatchAndRelevance*> Opaque[SDPG_MAX];
+	std::vector<FDrawItem> OpaqueItems[SDPG_MAX];
 	std::vector<FDrawItem> Translucent[SDPG_MAX];
 	for (const FMeshBatchAndRelevance& Entry : Collector.GetMeshBatches(ViewIndex))
 	{
 		FMaterialRenderParameters Material;
 		Entry.Mesh->MaterialRenderProxy->GetRenderParameters(Material);
 		const int32 Group = Entry.Mesh->DepthPriorityGroup < SDPG_MAX ? int32(Entry.Mesh->DepthPriorityGroup) : int32(SDPG_World);
+		const FVector Origin = Entry.PrimitiveSceneProxy ? Entry.PrimitiveSceneProxy->GetBounds().Origin : FVector(0.f, 0.f, 0.f);
+		const FDrawItem Item{&Entry, Material, FVector::DistSquared(Origin, View.ViewLocation)};
 		if (Material.bTranslucent || Material.bAdditive)
 		{
-			const FVector Origin = Entry.PrimitiveSceneProxy ? Entry.PrimitiveSceneProxy->GetBounds().Origin : FVector(0.f, 0.f, 0.f);
-			Translucent[Group].push_back(FDrawItem{&Entry, Material, FVector::DistSquared(Origin, View.ViewLocation)});
+			Translucent[Group].push_back(Item);
 		}
 		else
 		{
-			Opaque[Group].Add(&Entry);
+			OpaqueItems[Group].push_back(Item);
 		}
 	}
 	for (int32 Group = 0; Group < SDPG_MAX; ++Group)
 	{
-		std::stable_sort(Opaque[Group].begin(), Opaque[Group].end(), [](const FMeshBatchAndRelevance* A, const FMeshBatchAndRelevance* B) {
-			const uint32 MaterialA = A->Mesh->MaterialRenderProxy->GetProxyId();
-			const uint32 MaterialB = B->Mesh->MaterialRenderProxy->GetProxyId();
-			return MaterialA != MaterialB ? MaterialA < MaterialB : A->Mesh->VertexFactory < B->Mesh->VertexFactory;
-		});
+		std::stable_sort(OpaqueItems[Group].begin(), OpaqueItems[Group].end(),
+			[](const FDrawItem& A, const FDrawItem& B) { return A.Distance < B.Distance; });
+		for (const FDrawItem& Item : OpaqueItems[Group])
+		{
+			Opaque[Group].Add(Item.Entry);
+		}
 		std::stable_sort(Translucent[Group].begin(), Translucent[Group].end(),
 			[](const FDrawItem& A, const FDrawItem& B) { return A.Distance > B.Distance; });
 	}
@@ -211,7 +216,7 @@ void FSceneRenderer::DrawView(FRHICommandListImmediate& RHICmdList, int32 ViewIn
 			SkyState.DepthFunc = CF_LessEqual;
 			RHICmdList.SetGraphicsPipelineState(SkyState);
 			RHICmdList.SetShaderUniformBuffer(ViewUniformBuffer);
-			RHICmdList.DrawPrimitive(0, 1, 1);
+			RHICmdList.DrawPrimitive(0, ShaderSources::SkyGridTriangles, 1);
 			++Stats.NumDrawCalls;
 		}
 		TArray<const FMeshBatchAndRelevance*> TranslucentBatches;
@@ -244,10 +249,10 @@ void FSceneRenderer::DrawBatches(FRHICommandListImmediate& RHICmdList, const FSc
 		State.Program = Programs.BasePass;
 		State.VertexDeclaration = Mesh.VertexFactory->GetDeclaration();
 		State.PrimitiveType = Mesh.Type;
-		// Faces whose winding agrees with their outward normal appear clockwise on screen, so back faces
-		// are the counter-clockwise ones; a mirroring transform or view swaps that.
+		// Front faces are wound counter-clockwise as seen, (P1 - P0) x (P2 - P0) pointing away from the
+		// viewer (the greedy mesher's winding); a mirroring transform or view swaps that.
 		const bool bReverse = Mesh.ReverseCulling != View.bReverseCulling;
-		State.CullMode = (Material.bTwoSided || Mesh.bDisableBackfaceCulling) ? CM_None : (bReverse ? CM_CW : CM_CCW);
+		State.CullMode = (Material.bTwoSided || Mesh.bDisableBackfaceCulling) ? CM_None : (bReverse ? CM_CCW : CM_CW);
 		State.FillMode = (Mesh.bWireframe || Material.bWireframe) ? FM_Wireframe : FM_Solid;
 		State.bDepthTest = !Material.bDisableDepthTest;
 		const bool bBlended = Material.bTranslucent || Material.bAdditive;

@@ -1,8 +1,14 @@
 #include "InputTestFixture.h"
 
+#include "Assets/AssetLoader.h"
 #include "Camera/CameraModifier_CameraShake.h"
 #include "Camera/CameraTypes.h"
+#include "Config/ProjectPaths.h"
 #include "Sound/AudioDevice.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -231,4 +237,40 @@ TEST_F(PlayerCamera, ShakeOffsetsAreExpressedInTheirPlaySpace)
 		ExpectVectorNear(View().Location - Base, Case.Axis * Offset, 1e-3f, Case.Name);
 		Camera->StopAllCameraShakes(true);
 	}
+}
+
+TEST_F(PlayerCamera, AShakeDataClassSetsItsOscillationsAndPlays)
+{
+	// A weapon's recoil shake as the game's data describes it: a class asset over UCameraShake.
+	const FString Previous = FProjectPaths::RootDir();
+	std::string Template = (std::filesystem::temp_directory_path() / "brenn-shake-XXXXXX").string();
+	const std::filesystem::path Root = mkdtemp(Template.data());
+	std::filesystem::create_directories(Root / "Content" / "Shakes");
+	std::ofstream(Root / "Content/Shakes/Recoil.json") << R"({"ParentClass": "/Script/Engine.CameraShake", "Defaults": {
+		"OscillationDuration": 0.25, "OscillationBlendInTime": 0.0, "OscillationBlendOutTime": 0.05,
+		"RotOscillation": {"Yaw": {"Amplitude": 2.0, "Frequency": 20.0, "InitialOffset": "EOO_OffsetZero"}}}})";
+	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+	FString Error;
+	UClass* Recoil = FAssetLoader::LoadClass(UCameraShake::StaticClass(), TEXT("/Game/Shakes/Recoil.Recoil_C"), &Error);
+	FProjectPaths::SetRootDir(Previous);
+	std::error_code Ignored;
+	std::filesystem::remove_all(Root, Ignored);
+	ASSERT_NE(Recoil, nullptr) << *Error;
+
+	const UCameraShake* Defaults = GetDefault<UCameraShake>(Recoil);
+	EXPECT_EQ(Defaults->OscillationDuration, 0.25f);
+	EXPECT_EQ(Defaults->RotOscillation.Yaw.Amplitude, 2.f);
+	EXPECT_EQ(Defaults->RotOscillation.Yaw.InitialOffset, EOO_OffsetZero);
+
+	Pawn->CameraArm->SetRelativeRotation(FRotator::ZeroRotator); // level, so local yaw is world yaw
+	Tick(1);
+	const float BaseYaw = View().Rotation.Yaw;
+	UCameraShake* Shake = Player->PlayerCameraManager->PlayCameraShake(Recoil, 1.f, ECameraAnimPlaySpace::CameraLocal, FRotator::ZeroRotator);
+	ASSERT_NE(Shake, nullptr);
+	EXPECT_EQ(Shake->GetClass(), Recoil);
+	Tick(1);
+	EXPECT_NEAR(View().Rotation.Yaw - BaseYaw, 2.f * FMath::Sin(2.f * PI * 20.f / 60.f), 1e-3f);
+	Tick(20);
+	EXPECT_TRUE(Shake->IsFinished());
+	EXPECT_NEAR(View().Rotation.Yaw, BaseYaw, 1e-4f);
 }

@@ -29,7 +29,7 @@ AInputTestPawn::AInputTestPawn()
 	CameraArm = CreateDefaultSubobject<USpringArmComponent>(TEXT("CameraArm"));
 	CameraArm->SetupAttachment(Root);
 	Camera = CreateDefaultSubobject<UCameraComponent>(TEXT("Camera"));
-	Camera->SetupAttachment(CameraArm, USpringArmComponent::SocketName);
+	Camera->SetupAttachment(CameraArm); // no socket, as the game attaches its camera
 	bUseControllerRotationYaw = false;
 }
 

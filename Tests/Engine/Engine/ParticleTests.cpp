@@ -77,6 +77,7 @@ TEST_F(Particles, SparksLeaveInsideTheirConeAtTheirSpeedAndFade)
 		EXPECT_GE(Spark.Velocity.GetSafeNormal() | FVector(0.f, 1.f, 0.f), MinCos) << "along the emitter's forward axis";
 		EXPECT_NEAR(Spark.Location.Size(), 300.f / 60.f, 1e-3f);
 		EXPECT_LT(Spark.Size, 4.f) << "shrinking over its life";
+		EXPECT_TRUE(Emitter->Bounds.GetBox().IsInside(Spark.Location)) << "the bounds the renderer culls with cover every spark";
 	}
 
 	Sparks->Gravity = 980.f;

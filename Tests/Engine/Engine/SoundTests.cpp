@@ -304,3 +304,40 @@ TEST(AudioDevice, VolumeAndPanFollowTheListener)
 		EXPECT_NEAR(Pan, Case.Pan, 1e-5f) << Case.Location.X << "," << Case.Location.Y;
 	}
 }
+
+TEST(SDLMixerAudioDevice, PlaysWavesThroughTheMixerWithoutASoundCard)
+{
+	FHeadlessEngine::StartupObjectSystem();
+	setenv("SDL_AUDIODRIVER", "dummy", 1);
+	std::unique_ptr<FAudioDevice> Device = FAudioDevice::Create(EAudioDeviceType::SDLMixer);
+	ASSERT_STREQ(Device->GetDeviceName(), TEXT("SDL2_mixer"));
+
+	USoundWave* Wave = NewObject<USoundWave>(GetTransientPackage(), USoundWave::StaticClass());
+	FWaveData Tone;
+	Tone.NumChannels = 1;
+	Tone.SampleRate = 22050;
+	for (int32 Index = 0; Index < 2205; ++Index)
+	{
+		Tone.Samples.Add(int16(8000.f * FMath::Sin(2.f * PI * 440.f * float(Index) / 22050.f)));
+	}
+	Wave->SetWaveData(Tone);
+	USoundConcurrency* OneAtATime = NewObject<USoundConcurrency>(GetTransientPackage(), USoundConcurrency::StaticClass());
+	OneAtATime->Concurrency.MaxCount = 1;
+
+	FPlayedSound Request;
+	Request.Sound = Wave;
+	Request.Location = FVector(300.f, 300.f, 0.f);
+	Request.ConcurrencySettings = OneAtATime;
+	Device->SetListener(FVector::ZeroVector, FRotator::ZeroRotator);
+	Device->PlaySound(Request);
+	Device->PlaySound(Request); // replaces the first: one at a time
+	Device->SetListener(FVector(0.f, 600.f, 0.f), FRotator(0.f, 180.f, 0.f));
+	Device->Update(1.f / 60.f);
+	Tone.Samples.SetNum(100);
+	Wave->SetWaveData(Tone); // the device converts the new samples on the next play
+	Device->PlaySound(Request);
+	Device->StopAllSounds();
+	Device->Update(1.f / 60.f);
+	Device.reset();
+	unsetenv("SDL_AUDIODRIVER");
+}

@@ -41,7 +41,7 @@ int WindingAgainstNormals(const FMeshData& Out)
     return Along == Triangles ? 1 : (Against == Triangles ? -1 : 0);
 }
 
-// The Part's face table: corners as offsets in cells, then the normal.
+// The face table: corners as offsets in cells, then the normal.
 struct FExpectedFace
 {
     int Corners[4][3];
@@ -200,7 +200,7 @@ TEST_F(FaceMeshing, EachMesherFillsItsOwnVertexChannels)
             EXPECT_EQ(Out.VertexBuffer[I].Color, Glowing.Color);
         }
     }
-    // The corners named by the Part: (200, 300, 500) and the opposite one.
+    // Corner (200, 300, 500) and the opposite corner (300, 400, 600).
     FMeshData Out;
     MakeAlgorithm<UAllFacesWithAnimMeshingAlgorithm>(100.f)->GenerateMesh(Mesh, OpaqueSection(), Out);
     EXPECT_EQ(Out.VertexBuffer[0].Position, FVector(200, 300, 500));

@@ -203,6 +203,16 @@ TEST(QuickHull3D, HullsAreClosedOutwardAndHoldEveryInputPoint)
              }
              return Points;
          }},
+        {"5 to 8 points in a cube", 500,
+         [](std::mt19937& Random) {
+             std::uniform_real_distribution<float> U(-1.f, 1.f);
+             FPoints Points;
+             for (int I = 0, Count = 5 + int(Random() % 4); I < Count; ++I)
+             {
+                 Points.push_back({U(Random), U(Random), U(Random)});
+             }
+             return Points;
+         }},
         {"40 points on a sphere", 300, [](std::mt19937& Random) { return SpherePoints(Random, 40, 1.f); }},
         {"1000 points on a sphere", 3, [](std::mt19937& Random) { return SpherePoints(Random, 1000, 250.f); }},
         {"subsets of a 3-cell lattice", 300, Lattice(3, 1.f, 0.f)},

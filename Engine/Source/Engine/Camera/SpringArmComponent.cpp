@@ -135,10 +135,7 @@ void USpringArmComponent::UpdateDesiredArmLocation(bool bDoTrace, bool bDoLocati
 
 FTransform USpringArmComponent::GetSocketTransform(FName InSocketName, ERelativeTransformSpace TransformSpace) const
 {
-	if (InSocketName != SocketName)
-	{
-		return Super::GetSocketTransform(InSocketName, TransformSpace);
-	}
+	(void)InSocketName;
 	const FTransform RelativeTransform(RelativeSocketRotation, RelativeSocketLocation);
 	switch (TransformSpace)
 	{

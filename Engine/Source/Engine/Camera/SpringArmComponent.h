@@ -5,8 +5,9 @@
 #include "Physics/CollisionChannel.h"
 
 // Holds its children at a distance behind its origin, pulled in when the arm would pass through
-// geometry. Children attached at the socket SocketName ("SpringEndpoint") sit at the arm's end; the arm
-// is recomputed once per frame after physics (and at registration), optionally lagging behind.
+// geometry. Every child sits at the arm's end, whatever socket it names (SocketName, "SpringEndpoint",
+// is the end's own name); the arm is recomputed once per frame after physics (and at registration),
+// optionally lagging behind.
 UCLASS()
 class ENGINE_API USpringArmComponent : public USceneComponent
 {
@@ -43,6 +44,7 @@ public:
 	FRotator GetTargetRotation() const;
 
 	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+	// NOTE: the end of the arm for any socket name, so a child attached without a socket still rides it.
 	virtual FTransform GetSocketTransform(FName InSocketName, ERelativeTransformSpace TransformSpace = RTS_World) const override;
 	virtual bool DoesSocketExist(FName InSocketName) const override { return InSocketName == SocketName; }
 

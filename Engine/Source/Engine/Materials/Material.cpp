@@ -83,11 +83,11 @@ UMaterial* UMaterial::GetDefaultMaterial(EMaterialDomain Domain)
 			TEXT("DefaultUIMaterial")};
 		UMaterial* Material = NewObject<UMaterial>(GetTransientPackage(), FName(Names[Index]));
 		Material->MaterialDomain = EMaterialDomain(Index);
-		Material->TwoSided = true;
 		if (Domain == MD_UI)
 		{
 			Material->ShadingModel = MSM_Unlit;
 			Material->BlendMode = BLEND_Translucent;
+			Material->TwoSided = true;
 		}
 		Material->AddToRoot();
 		Material->UpdateRenderProxy();

@@ -36,7 +36,10 @@ public:
 	UPROPERTY() float Opacity = 1.f;
 
 	// The engine's material for a domain, made on first use and kept for the process: lit, vertex colour
-	// as base colour, surface channels from UV1/UV2, two-sided (voxel meshers do not agree on winding).
+	// as base colour, surface channels from UV1/UV2, one-sided.
+	// NOTE: front faces are wound counter-clockwise as seen, the cross product (P1 - P0) x (P2 - P0)
+	// pointing away from the viewer, as the greedy mesher winds; the face meshers wind the other way, so
+	// their sections need a two-sided material or reversed index order.
 	static UMaterial* GetDefaultMaterial(EMaterialDomain Domain);
 
 	FMaterialRenderProxy* GetRenderProxy(bool Selected, bool bHovered = false) const override;

@@ -2,6 +2,7 @@
 
 #include "Engine/World.h"
 #include "Particles/ParticleSystem.h"
+#include "Rendering/SparkParticleSceneProxy.h"
 #include "UObject/Reflection.h"
 
 REGISTER_DELEGATE(FParticleSysFinishedSignature, "/Script/Engine");
@@ -35,6 +36,8 @@ UParticleSystemComponent::UParticleSystemComponent()
 	PrimaryComponentTick.bCanEverTick = true;
 	PrimaryComponentTick.TickGroup = TG_PostPhysics;
 	bAutoActivate = true;
+	bGenerateOverlapEvents = false;
+	SetCollisionEnabled(ECollisionEnabled::NoCollision);
 	RandomState = NextSeed();
 }
 
@@ -144,10 +147,64 @@ void UParticleSystemComponent::TickComponent(float DeltaTime, ELevelTick TickTyp
 		}
 	}
 	Particles.RemoveAll([](const FParticle& Particle) { return Particle.Age >= Particle.Lifetime; });
+	UpdateBounds();
+	MarkRenderTransformDirty();
+	MarkRenderDynamicDataDirty();
 	if (Particles.IsEmpty() && !bBurstPending && !bWasCompleted && IsActive())
 	{
 		Complete();
 	}
+}
+
+FPrimitiveSceneProxy* UParticleSystemComponent::CreateSceneProxy()
+{
+	FSparkParticleSceneProxy* Proxy = new FSparkParticleSceneProxy(this);
+	SceneProxy = Proxy;
+	SendSparksToProxy();
+	return Proxy;
+}
+
+void UParticleSystemComponent::SendRenderDynamicData_Concurrent()
+{
+	Super::SendRenderDynamicData_Concurrent();
+	SendSparksToProxy();
+}
+
+void UParticleSystemComponent::SendSparksToProxy()
+{
+	FSparkParticleSceneProxy* Proxy = static_cast<FSparkParticleSceneProxy*>(SceneProxy);
+	if (!Proxy)
+	{
+		return;
+	}
+	TArray<FParticleSpark> Sparks;
+	Sparks.Reserve(Particles.Num());
+	for (const FParticle& Particle : Particles)
+	{
+		FParticleSpark Spark;
+		Spark.Location = Particle.Location;
+		Spark.Size = Particle.Size;
+		Spark.Color = Particle.Color.ToFColor(true);
+		Spark.Emissive = Particle.Color.A;
+		Sparks.Add(Spark);
+	}
+	Proxy->SetSparks_GameThread(MoveTemp(Sparks));
+}
+
+FBoxSphereBounds UParticleSystemComponent::CalcBounds(const FTransform& LocalToWorld) const
+{
+	if (Particles.IsEmpty())
+	{
+		return FBoxSphereBounds(LocalToWorld.GetLocation(), FVector(0.f, 0.f, 0.f), 0.f);
+	}
+	FBox Box;
+	float LargestSize = 0.f;
+	for (const FParticle& Particle : Particles)
+	{
+		Box += Particle.Location;
+		LargestSize = FMath::Max(LargestSize, Particle.Size);
+	}
+	return FBoxSphereBounds(Box.ExpandBy(LargestSize * 0.5f));
 }
 
 void UParticleSystemComponent::Complete()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "Components/SceneComponent.h"
+#include "Components/PrimitiveComponent.h"
 #include "UObject/Delegates.h"
 
 class UParticleSystem;
@@ -22,11 +22,12 @@ struct FParticle
 
 // Plays a particle system: activation spawns its burst at the component, each tick moves the sparks,
 // and when the last one has died the system is finished (OnSystemFinished); with bAutoDestroy the
-// component then destroys itself. The renderer draws the live sparks of registered components.
+// component then destroys itself. The sparks are drawn as small cubes by a spark scene proxy, which
+// gets them after every tick; the component never collides.
 UCLASS()
-class ENGINE_API UParticleSystemComponent : public USceneComponent
+class ENGINE_API UParticleSystemComponent : public UPrimitiveComponent
 {
-	GENERATED_CLASS(UParticleSystemComponent, USceneComponent)
+	GENERATED_CLASS(UParticleSystemComponent, UPrimitiveComponent)
 public:
 	UParticleSystemComponent();
 
@@ -47,16 +48,23 @@ public:
 	int32 GetNumActiveParticles() const { return Particles.Num(); }
 	bool HasCompleted() const { return bWasCompleted; }
 
-	// Registered components of World that have sparks in flight, for drawing.
+	// Registered components of World that have sparks in flight.
 	static void GetActiveComponents(const UWorld* World, TArray<UParticleSystemComponent*>& OutComponents);
+
+	virtual FPrimitiveSceneProxy* CreateSceneProxy() override;
+	// World-space box around the sparks (the component's location while there are none).
+	virtual FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
+	virtual bool ShouldCreatePhysicsState() const override { return false; }
 
 protected:
 	virtual void OnRegister() override;
 	virtual void OnUnregister() override;
+	virtual void SendRenderDynamicData_Concurrent() override;
 
 private:
 	void SpawnBurst();
 	void Complete();
+	void SendSparksToProxy();
 	float RandomUnit(); // [0, 1)
 
 	TArray<FParticle> Particles;

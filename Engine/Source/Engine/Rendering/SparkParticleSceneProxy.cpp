@@ -73,7 +73,7 @@ void FSparkParticleSceneProxy::SetSparks_RenderThread(TArray<FParticleSpark>&& N
 	};
 	static const FVector Normals[6] = {FVector(0.f, -1.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(0.f, 1.f, 0.f),
 		FVector(-1.f, 0.f, 0.f), FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, -1.f)};
-	static const int32 Corners[6] = {0, 1, 2, 0, 2, 3};
+	static const int32 Corners[6] = {0, 2, 1, 0, 3, 2}; // front faces outside
 	const uint32 TangentX = PackNormal(FVector(1.f, 0.f, 0.f));
 	VertexBuffer.Vertices.Reset();
 	VertexBuffer.Vertices.Reserve(Sparks.Num() * 36);

@@ -25,34 +25,15 @@
 
 namespace ShaderSources
 {
+// NOTE: llvmpipe shades vertices and sets up triangles on one thread, and setup cost grows with every
+// interpolated value, so the base pass lights each vertex and hands one vec4 to the pixel stage. Voxel
+// faces are flat, so per-vertex diffuse, ambient and fog are exact there.
 const char* const BasePassVertex =
 	VIEW_BLOCK
+	COLOR_HELPERS
 	"uniform vec4 Primitive[9];\n"
 	"#define LocalToWorld mat4(Primitive[0], Primitive[1], Primitive[2], Primitive[3])\n"
 	"#define WorldToLocal mat4(Primitive[4], Primitive[5], Primitive[6], Primitive[7])\n"
-	"layout(location = 0) in vec3 InPosition;\n"
-	"layout(location = 2) in vec4 InTangentZ;\n"
-	"layout(location = 3) in vec4 InColor;\n"
-	"layout(location = 5) in vec2 InUV1;\n"
-	"layout(location = 6) in vec2 InUV2;\n"
-	"out vec3 WorldPosition;\n"
-	"out vec3 WorldNormal;\n"
-	"out vec4 VertexColor;\n"
-	"out vec4 SurfaceChannels;\n"
-	"void main()\n"
-	"{\n"
-	"    vec4 World = LocalToWorld * vec4(InPosition, 1.0);\n"
-	"    WorldPosition = World.xyz;\n"
-	// Normals go through the inverse transpose, so non-uniform scale keeps them perpendicular.
-	"    WorldNormal = (vec4(InTangentZ.xyz * 2.0 - 1.0, 0.0) * WorldToLocal).xyz;\n"
-	"    VertexColor = InColor;\n"
-	"    SurfaceChannels = vec4(InUV1, InUV2);\n" // metallic, specular, roughness, emissive
-	"    gl_Position = TranslatedWorldToClip * vec4(World.xyz - ViewOrigin, 1.0);\n"
-	"}\n";
-
-const char* const BasePassPixel =
-	VIEW_BLOCK
-	COLOR_HELPERS
 	// Rows of FMaterialUniformShaderParameters.
 	"uniform vec4 Material[3];\n"
 	"#define BaseColorTint Material[0]\n"
@@ -61,69 +42,86 @@ const char* const BasePassPixel =
 	"#define EmissiveScale Material[1].z\n"
 	"#define Unlit Material[1].w\n"
 	"#define ConstantChannels Material[2]\n" // metallic, specular, roughness, emissive
-	"in vec3 WorldPosition;\n"
-	"in vec3 WorldNormal;\n"
-	"in vec4 VertexColor;\n"
-	"in vec4 SurfaceChannels;\n"
-	"out vec4 OutColor;\n"
+	"layout(location = 0) in vec3 InPosition;\n"
+	"layout(location = 2) in vec4 InTangentZ;\n"
+	"layout(location = 3) in vec4 InColor;\n"
+	"layout(location = 5) in vec2 InUV1;\n" // metallic, specular
+	"layout(location = 6) in vec2 InUV2;\n" // roughness, emissive
+	"out vec4 LitColorAndFog;\n"
 	"void main()\n"
 	"{\n"
-	"    vec3 Base = BaseColorTint.rgb * mix(vec3(1.0), SRGBToLinear(VertexColor.rgb), UseVertexColor);\n"
-	"    vec4 Channels = clamp(mix(ConstantChannels, SurfaceChannels, UseSurfaceChannels), vec4(0.0), vec4(1.0, 1.0, 1.0, 64.0));\n"
+	"    vec3 WorldPosition = (LocalToWorld * vec4(InPosition, 1.0)).xyz;\n"
+	"    gl_Position = TranslatedWorldToClip * vec4(WorldPosition - ViewOrigin, 1.0);\n"
+	"    vec3 Base = BaseColorTint.rgb * mix(vec3(1.0), SRGBToLinear(InColor.rgb), UseVertexColor);\n"
+	"    vec4 Channels = clamp(mix(ConstantChannels, vec4(InUV1, InUV2), UseSurfaceChannels), vec4(0.0), vec4(1.0, 1.0, 1.0, 64.0));\n"
 	"    float Metallic = Channels.x;\n"
-	"    float Specular = Channels.y;\n"
 	"    float Roughness = max(Channels.z, 0.04);\n"
-	"    vec3 N = normalize(WorldNormal);\n"
-	"    vec3 V = normalize(ViewOrigin - WorldPosition);\n"
-	// Winding differs between meshers; the vertex normal decides which side faces the viewer.
+	// Normals go through the inverse transpose, so non-uniform scale keeps them perpendicular.
+	"    vec3 N = normalize((vec4(InTangentZ.xyz * 2.0 - 1.0, 0.0) * WorldToLocal).xyz);\n"
+	"    vec3 ToEye = ViewOrigin - WorldPosition;\n"
+	"    vec3 V = normalize(ToEye);\n"
+	// Two-sided surfaces are lit from the side the viewer sees.
 	"    if (dot(N, V) < 0.0) N = -N;\n"
 	"    vec3 L = normalize(SunDirection);\n"
 	"    float NoL = max(dot(N, L), 0.0);\n"
-	"    vec3 H = normalize(L + V);\n"
-	"    float NoH = max(dot(N, H), 0.0);\n"
+	"    float NoH = max(dot(N, normalize(L + V)), 0.0);\n"
 	// Blinn-Phong lobe matched roughly to a GGX of the same roughness, energy-normalised.
 	"    float Alpha = Roughness * Roughness;\n"
 	"    float Power = clamp(2.0 / (Alpha * Alpha) - 2.0, 1.0, 2048.0);\n"
-	"    vec3 F0 = mix(vec3(0.08 * Specular), Base, Metallic);\n"
+	"    vec3 F0 = mix(vec3(0.08 * Channels.y), Base, Metallic);\n"
 	"    vec3 SpecularLight = F0 * ((Power + 8.0) / 25.1327) * pow(NoH, Power) * NoL;\n"
 	"    vec3 Diffuse = Base * (1.0 - Metallic);\n"
-	"    float Hemisphere = N.z * 0.5 + 0.5;\n"
-	"    vec3 Ambient = mix(GroundColor, SkyColor, Hemisphere) * (Diffuse + F0 * 0.5);\n"
+	"    vec3 Ambient = mix(GroundColor, SkyColor, N.z * 0.5 + 0.5) * (Diffuse + F0 * 0.5);\n"
 	"    vec3 Lit = Ambient + SunColor * (Diffuse * NoL + SpecularLight);\n"
 	"    vec3 Color = mix(Lit, Base, Unlit) + Base * Channels.w * EmissiveScale;\n"
-	"    float Distance = length(WorldPosition - ViewOrigin);\n"
-	"    float Fog = (1.0 - exp(-FogDensity * max(Distance - FogStart, 0.0))) * FogMaxOpacity;\n"
-	"    Color = mix(Color, FogColor, Fog);\n"
-	"    OutColor = vec4(LinearToSRGB(Tonemap(Color)), BaseColorTint.a);\n"
+	"    float Fog = (1.0 - exp(-FogDensity * max(length(ToEye) - FogStart, 0.0))) * FogMaxOpacity;\n"
+	"    LitColorAndFog = vec4(Color, Fog);\n"
 	"}\n";
 
-const char* const SkyVertex =
-	VIEW_BLOCK
-	"out vec3 Direction;\n"
-	"void main()\n"
-	"{\n"
-	// One triangle covering the screen; each corner's direction is its point on the near plane.
-	"    vec2 Corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
-	"    vec4 NearPoint = ClipToTranslatedWorld * vec4(Corner, -1.0, 1.0);\n"
-	"    Direction = NearPoint.xyz / NearPoint.w;\n"
-	"    gl_Position = vec4(Corner, 1.0, 1.0);\n"
-	"}\n";
-
-const char* const SkyPixel =
+const char* const BasePassPixel =
 	VIEW_BLOCK
 	COLOR_HELPERS
-	"in vec3 Direction;\n"
+	"uniform vec4 Material[3];\n"
+	"in vec4 LitColorAndFog;\n"
 	"out vec4 OutColor;\n"
 	"void main()\n"
 	"{\n"
-	"    vec3 D = normalize(Direction);\n"
-	"    float Up = D.z;\n"
+	"    vec3 Color = mix(LitColorAndFog.rgb, FogColor, LitColorAndFog.a);\n"
+	"    OutColor = vec4(LinearToSRGB(Tonemap(Color)), Material[0].a);\n"
+	"}\n";
+
+// The sky is coloured per vertex of a coarse screen grid (cheap on a software rasteriser) and drawn
+// behind the scene: only pixels still at the far depth pass.
+const char* const SkyVertex =
+	VIEW_BLOCK
+	COLOR_HELPERS
+	"const int GridX = 16;\n"
+	"const int GridY = 12;\n"
+	"out vec3 SkyColorSRGB;\n"
+	"void main()\n"
+	"{\n"
+	"    int Quad = gl_VertexID / 6;\n"
+	"    int Corner = gl_VertexID - Quad * 6;\n"
+	"    ivec2 Offsets[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));\n"
+	"    ivec2 Cell = ivec2(Quad - (Quad / GridX) * GridX, Quad / GridX) + Offsets[Corner];\n"
+	"    vec2 ClipXY = vec2(Cell) / vec2(GridX, GridY) * 2.0 - 1.0;\n"
+	// The view direction through this point: its position on the near plane.
+	"    vec4 NearPoint = ClipToTranslatedWorld * vec4(ClipXY, -1.0, 1.0);\n"
+	"    vec3 D = normalize(NearPoint.xyz / NearPoint.w);\n"
 	"    vec3 Zenith = SkyColor * vec3(0.5, 0.65, 0.95);\n"
-	"    vec3 Horizon = FogColor;\n"
-	"    vec3 Color = Up > 0.0 ? mix(Horizon, Zenith, pow(Up, 0.6)) : mix(Horizon, GroundColor * 0.6, clamp(-Up * 4.0, 0.0, 1.0));\n"
+	"    vec3 Color = D.z > 0.0 ? mix(FogColor, Zenith, pow(D.z, 0.6)) : mix(FogColor, GroundColor * 0.6, clamp(-D.z * 4.0, 0.0, 1.0));\n"
 	"    float Sun = max(dot(D, normalize(SunDirection)), 0.0);\n"
-	"    Color += SunColor * (pow(Sun, 600.0) * 4.0 + pow(Sun, 12.0) * 0.08);\n"
-	"    OutColor = vec4(LinearToSRGB(Tonemap(Color)), 1.0);\n"
+	"    Color += SunColor * (pow(Sun, 48.0) * 0.6 + pow(Sun, 6.0) * 0.12);\n"
+	"    SkyColorSRGB = LinearToSRGB(Tonemap(Color));\n"
+	"    gl_Position = vec4(ClipXY, 1.0, 1.0);\n"
+	"}\n";
+
+const char* const SkyPixel =
+	"in vec3 SkyColorSRGB;\n"
+	"out vec4 OutColor;\n"
+	"void main()\n"
+	"{\n"
+	"    OutColor = vec4(SkyColorSRGB, 1.0);\n"
 	"}\n";
 
 const char* const CanvasVertex =

@@ -25,15 +25,19 @@ void UOutsideFacesMeshingAlgorithm::AddVoxel(UVoxelMesh* Mesh, FMeshData& Out, u
     const int32 SizeY = Mesh->GetSizeY();
     const int32 SizeZ = Mesh->GetSizeZ();
     const int32 Slice = SizeX * SizeY;
-    const int32 Index = (int32(Z) * SizeY + Y) * SizeX + X;
-    // Per face of the table: whether its neighbour lies outside the grid or is empty.
-    const bool bOpen[6] = {Y == 0 || Cells[Index - SizeX] == 0,     X + 1 >= SizeX || Cells[Index + 1] == 0,
-                           Y + 1 >= SizeY || Cells[Index + SizeX] == 0, X == 0 || Cells[Index - 1] == 0,
-                           Z + 1 >= SizeZ || Cells[Index + Slice] == 0, Z == 0 || Cells[Index - Slice] == 0};
-    const int32 Cell[3] = {X, Y, Z};
+    const uint8* Cell = Cells + (int32(Z) * SizeY + Y) * SizeX + X;
+    // Bit F set: the cell across face F of the table lies outside the grid or is empty.
+    const uint32 Open = uint32(Y == 0 || Cell[-SizeX] == 0) | uint32(X + 1 >= SizeX || Cell[1] == 0) << 1 |
+                        uint32(Y + 1 >= SizeY || Cell[SizeX] == 0) << 2 | uint32(X == 0 || Cell[-1] == 0) << 3 |
+                        uint32(Z + 1 >= SizeZ || Cell[Slice] == 0) << 4 | uint32(Z == 0 || Cell[-Slice] == 0) << 5;
+    if (Open == 0)
+    {
+        return;
+    }
+    const int32 Coords[3] = {X, Y, Z};
     for (int32 F = 0; F < 6; ++F)
     {
-        if (!bOpen[F])
+        if (!(Open & (1u << F)))
         {
             continue;
         }
@@ -43,8 +47,8 @@ void UOutsideFacesMeshingAlgorithm::AddVoxel(UVoxelMesh* Mesh, FMeshData& Out, u
         for (int32 K = 0; K < 4; ++K)
         {
             const auto& Corner = Face.Corners[K];
-            const FVector Position(float(Cell[0] + Corner[0]) * VoxelSize, float(Cell[1] + Corner[1]) * VoxelSize,
-                                   float(Cell[2] + Corner[2]) * VoxelSize);
+            const FVector Position(float(Coords[0] + Corner[0]) * VoxelSize, float(Coords[1] + Corner[1]) * VoxelSize,
+                                   float(Coords[2] + Corner[2]) * VoxelSize);
             ::new (static_cast<void*>(Vertex + K))
                 FVoxelMeshVertex(Position, Face.Normal, Color.Color, Color.Metallic, Color.Roughness, Color.Specular, Color.Emissive, CornerUVs[K]);
         }

@@ -1,14 +1,13 @@
 #include "QuickHull3D.h"
+#include "QuickHullGeometry.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <array>
 
-int GForceMode = 0;
 namespace
 {
-using Vec = QuickHullVector;
+using namespace QuickHullGeometry;
 
 inline Vec Sub(const Vec& A, const Vec& B) { return {A.X - B.X, A.Y - B.Y, A.Z - B.Z}; }
 inline Vec Add(const Vec& A, const Vec& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
@@ -19,120 +18,6 @@ inline Vec Cross(const Vec& A, const Vec& B)
     return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
 inline float SizeSquared(const Vec& A) { return Dot(A, A); }
-
-// Unit vector along V, the reciprocal square root taken in double precision.
-inline Vec Normalized(const Vec& V)
-{
-    const double Inv = 1.0 / std::sqrt(double(SizeSquared(V)));
-    return {float(V.X * Inv), float(V.Y * Inv), float(V.Z * Inv)};
-}
-
-// Unit normal of the triangle C0, C1, C2, along (C1 - C0) x (C2 - C0), worked out in double precision:
-// in single precision a thin face loses its normal to rounding.
-inline Vec UnitNormal(const Vec& C0, const Vec& C1, const Vec& C2)
-{
-    const double UX = double(C1.X) - C0.X, UY = double(C1.Y) - C0.Y, UZ = double(C1.Z) - C0.Z;
-    const double VX = double(C2.X) - C0.X, VY = double(C2.Y) - C0.Y, VZ = double(C2.Z) - C0.Z;
-    const double NX = UY * VZ - UZ * VY, NY = UZ * VX - UX * VZ, NZ = UX * VY - UY * VX;
-    const double Inv = 1.0 / std::sqrt(NX * NX + NY * NY + NZ * NZ);
-    return {float(NX * Inv), float(NY * Inv), float(NZ * Inv)};
-}
-
-inline void TwoSum(double A, double B, double& X, double& Y)
-{
-    X = A + B;
-    const double BVirtual = X - A;
-    const double AVirtual = X - BVirtual;
-    Y = (A - AVirtual) + (B - BVirtual);
-}
-
-// Exact sign of ((B - A) x (C - A)) . (D - A) for float points, by summing the 24 terms of
-// det | Ax Ay Az 1 ; Bx By Bz 1 ; Cx Cy Cz 1 ; Dx Dy Dz 1 | (minus that sign) as a floating-point
-// expansion: a product of two floats is exact in double precision and fma gives the third factor's error.
-int ExactOrientSign(const Vec& A, const Vec& B, const Vec& C, const Vec& D)
-{
-    const float* Rows[4] = {&A.X, &B.X, &C.X, &D.X};
-    static constexpr int8 Perms[24][5] = { // the column of each row, then the permutation's sign
-        {0, 1, 2, 3, 1},  {0, 1, 3, 2, -1}, {0, 2, 1, 3, -1}, {0, 2, 3, 1, 1},  {0, 3, 1, 2, 1},  {0, 3, 2, 1, -1},
-        {1, 0, 2, 3, -1}, {1, 0, 3, 2, 1},  {1, 2, 0, 3, 1},  {1, 2, 3, 0, -1}, {1, 3, 0, 2, -1}, {1, 3, 2, 0, 1},
-        {2, 0, 1, 3, 1},  {2, 0, 3, 1, -1}, {2, 1, 0, 3, -1}, {2, 1, 3, 0, 1},  {2, 3, 0, 1, 1},  {2, 3, 1, 0, -1},
-        {3, 0, 1, 2, -1}, {3, 0, 2, 1, 1},  {3, 1, 0, 2, 1},  {3, 1, 2, 0, -1}, {3, 2, 0, 1, -1}, {3, 2, 1, 0, 1}};
-    double Expansion[64]; // non-overlapping components, smallest first
-    int32 Num = 0;
-    const auto Grow = [&](double Term) {
-        double Q = Term;
-        int32 Out = 0;
-        for (int32 I = 0; I < Num; ++I)
-        {
-            double H;
-            TwoSum(Q, Expansion[I], Q, H);
-            if (H != 0.0)
-            {
-                Expansion[Out++] = H;
-            }
-        }
-        if (Q != 0.0)
-        {
-            Expansion[Out++] = Q;
-        }
-        Num = Out;
-    };
-    for (const auto& Perm : Perms)
-    {
-        double Pair = 1.0;
-        int32 Factors = 0;
-        for (int32 Row = 0; Row < 4; ++Row)
-        {
-            if (Perm[Row] == 3)
-            {
-                continue;
-            }
-            const double V = Rows[Row][Perm[Row]];
-            if (Factors++ < 2)
-            {
-                Pair *= V;
-            }
-            else
-            {
-                const double Product = Pair * V;
-                const double Error = std::fma(Pair, V, -Product);
-                Grow(-Perm[4] * Product);
-                Grow(-Perm[4] * Error);
-            }
-        }
-    }
-    for (int32 I = Num - 1; I >= 0; --I)
-    {
-        if (Expansion[I] != 0.0)
-        {
-            return Expansion[I] > 0.0 ? 1 : -1;
-        }
-    }
-    return 0;
-}
-
-// Sign of ((B - A) x (C - A)) . (D - A): positive when D lies above the plane of the counter-clockwise
-// triangle A, B, C. A double-precision evaluation decides whenever its error bound allows.
-inline int OrientSign(const Vec& A, const Vec& B, const Vec& C, const Vec& D)
-{
-    const double ADX = double(A.X) - D.X, ADY = double(A.Y) - D.Y, ADZ = double(A.Z) - D.Z;
-    const double BDX = double(B.X) - D.X, BDY = double(B.Y) - D.Y, BDZ = double(B.Z) - D.Z;
-    const double CDX = double(C.X) - D.X, CDY = double(C.Y) - D.Y, CDZ = double(C.Z) - D.Z;
-    const double Det = ADX * (BDY * CDZ - BDZ * CDY) + BDX * (CDY * ADZ - CDZ * ADY) + CDX * (ADY * BDZ - ADZ * BDY);
-    const double Permanent = std::fabs(ADX) * (std::fabs(BDY * CDZ) + std::fabs(BDZ * CDY)) +
-                             std::fabs(BDX) * (std::fabs(CDY * ADZ) + std::fabs(CDZ * ADY)) +
-                             std::fabs(CDX) * (std::fabs(ADY * BDZ) + std::fabs(ADZ * BDY));
-    const double Bound = 1e-15 * Permanent;
-    if (Det > Bound)
-    {
-        return -1; // Det is the orientation with the opposite sign
-    }
-    if (Det < -Bound)
-    {
-        return 1;
-    }
-    return ExactOrientSign(A, B, C, D);
-}
 
 constexpr int32 InitialOutsideCapacity = 128;
 
@@ -159,78 +44,6 @@ struct HalfEdge
 
 inline int32 PrevEdge(int32 E) { return E % 3 == 0 ? E + 2 : E - 1; }
 inline int32 EdgeFace(int32 E) { return E / 3; }
-
-// Squared distance from P to the triangle A, B, C, in double precision.
-double TriangleDistanceSquared(const Vec& P, const Vec& A, const Vec& B, const Vec& C)
-{
-    const auto D = [](const Vec& U, const Vec& V) {
-        return std::array<double, 3>{double(U.X) - V.X, double(U.Y) - V.Y, double(U.Z) - V.Z};
-    };
-    const auto DotD = [](const std::array<double, 3>& U, const std::array<double, 3>& V) {
-        return U[0] * V[0] + U[1] * V[1] + U[2] * V[2];
-    };
-    const auto AB = D(B, A), AC = D(C, A), AP = D(P, A);
-    const auto Closest = [&](double V, double W) {
-        const std::array<double, 3> Q = {AP[0] - V * AB[0] - W * AC[0], AP[1] - V * AB[1] - W * AC[1], AP[2] - V * AB[2] - W * AC[2]};
-        return DotD(Q, Q);
-    };
-    const double D1 = DotD(AB, AP), D2 = DotD(AC, AP);
-    if (D1 <= 0.0 && D2 <= 0.0)
-    {
-        return Closest(0.0, 0.0);
-    }
-    const auto BP = D(P, B);
-    const double D3 = DotD(AB, BP), D4 = DotD(AC, BP);
-    if (D3 >= 0.0 && D4 <= D3)
-    {
-        return Closest(1.0, 0.0);
-    }
-    const double VC = D1 * D4 - D3 * D2;
-    if (VC <= 0.0 && D1 >= 0.0 && D3 <= 0.0)
-    {
-        return Closest(D1 / (D1 - D3), 0.0);
-    }
-    const auto CP = D(P, C);
-    const double D5 = DotD(AB, CP), D6 = DotD(AC, CP);
-    if (D6 >= 0.0 && D5 <= D6)
-    {
-        return Closest(0.0, 1.0);
-    }
-    const double VB = D5 * D2 - D1 * D6;
-    if (VB <= 0.0 && D2 >= 0.0 && D6 <= 0.0)
-    {
-        return Closest(0.0, D2 / (D2 - D6));
-    }
-    const double VA = D3 * D6 - D5 * D4;
-    if (VA <= 0.0 && (D4 - D3) >= 0.0 && (D5 - D6) >= 0.0)
-    {
-        const double W = (D4 - D3) / ((D4 - D3) + (D5 - D6));
-        return Closest(1.0 - W, W);
-    }
-    const double Denom = 1.0 / (VA + VB + VC);
-    return Closest(VB * Denom, VC * Denom);
-}
-
-// Whether triangle C0, C1, C2 is flatter than a hundredth of the tolerance: such a face is made of
-// rounding noise and its normal means nothing.
-bool IsSliver(const Vec& C0, const Vec& C1, const Vec& C2, float Epsilon)
-{
-    const double E[3][3] = {{double(C1.X) - C0.X, double(C1.Y) - C0.Y, double(C1.Z) - C0.Z},
-                            {double(C2.X) - C0.X, double(C2.Y) - C0.Y, double(C2.Z) - C0.Z},
-                            {double(C2.X) - C1.X, double(C2.Y) - C1.Y, double(C2.Z) - C1.Z}};
-    const double NX = E[0][1] * E[1][2] - E[0][2] * E[1][1];
-    const double NY = E[0][2] * E[1][0] - E[0][0] * E[1][2];
-    const double NZ = E[0][0] * E[1][1] - E[0][1] * E[1][0];
-    double Longest2 = 0.0;
-    for (const auto& Edge : E)
-    {
-        const double L2 = Edge[0] * Edge[0] + Edge[1] * Edge[1] + Edge[2] * Edge[2];
-        Longest2 = L2 > Longest2 ? L2 : Longest2;
-    }
-    // Twice the area over the longest side is the height onto that side.
-    const double MinHeight = 0.01 * double(Epsilon);
-    return !(NX * NX + NY * NY + NZ * NZ > MinHeight * MinHeight * Longest2);
-}
 
 // How a point within the tolerance of a face is treated.
 enum class ENearPoints : uint8
@@ -711,7 +524,7 @@ int32 RemoveDuplicates(Vec* Points, int32 Count, float Epsilon)
     const auto CellOf = [InvCell](float V, int64& Cell) {
         double C = double(V) * InvCell;
         C = C < -1e15 ? -1e15 : (C > 1e15 ? 1e15 : C);
-        Cell = int64(C); // truncation, then down to the floor (std::floor is a library call here)
+        Cell = int64(C); // truncation, then down to the floor
         Cell -= double(Cell) > C ? 1 : 0;
         return C - double(Cell); // position inside the cell, 0 to 1
     };
@@ -960,12 +773,19 @@ QuickHullMesh Build(const Vec* InPoints, int32 Count, float Epsilon, ENearPoints
         Ctx.Original = Original;
     }
 
-    const int64 MaxFaces = int64(NumPoints) * (NumPoints - 1);
+    // Room for every face a build can make: each step turns one point into a corner and adds one
+    // face per horizon edge, at most one per corner of the hull so far, so after the tetrahedron's four
+    // faces step k (from 0) adds at most 4 + k. This is about half of P (P - 1) and keeps the working
+    // state of up to about a thousand points below the size the C run time hands to the kernel.
+    const int64 Steps = int64(NumPoints) - 4;
+    const int64 MaxFaces = 4 + 4 * Steps + Steps * (Steps - 1) / 2;
     Ctx.MaxFaces = MaxFaces;
     Ctx.Faces = static_cast<HullFace*>(std::malloc(sizeof(HullFace) * size_t(MaxFaces)));
     Ctx.Edges = static_cast<HalfEdge*>(std::malloc(sizeof(HalfEdge) * 3 * size_t(MaxFaces)));
     Ctx.FaceStack = static_cast<int32*>(std::malloc(sizeof(int32) * size_t(MaxFaces)));
-    Ctx.VisitStack = static_cast<int32*>(std::malloc(sizeof(int32) * size_t(MaxFaces)));
+    // A step walks at most the hull's 2P - 4 faces, each pushing at most its three neighbours.
+    const int64 MaxVisits = MaxFaces > 6 * int64(NumPoints) ? MaxFaces : 6 * int64(NumPoints);
+    Ctx.VisitStack = static_cast<int32*>(std::malloc(sizeof(int32) * size_t(MaxVisits)));
     Ctx.Horizon = static_cast<int32*>(std::malloc(sizeof(int32) * 3 * size_t(MaxFaces)));
     Ctx.Deleted = static_cast<int32*>(std::malloc(sizeof(int32) * size_t(MaxFaces)));
     if (!Ctx.Faces || !Ctx.Edges || !Ctx.FaceStack || !Ctx.VisitStack || !Ctx.Horizon || !Ctx.Deleted)
@@ -1059,7 +879,6 @@ QuickHullMesh QuickHull3D(const QuickHullVector* Points, int32 Count)
     const float Epsilon = (MaxX + MaxY) * 2.f * 0.00001f;
 
     bool bUnsound = false;
-    if (GForceMode == 2) return Build(Points, Count, Epsilon, ENearPoints::Settle, bUnsound);
     QuickHullMesh Mesh = Build(Points, Count, Epsilon, ENearPoints::MoveOut, bUnsound);
     if (bUnsound)
     {

@@ -44,11 +44,20 @@ TEST_F(AIControllerMove, PawnReachesAPointBehindAWallAndItsControllerIsToldSucce
 	EXPECT_FALSE(Controller->HasPartialPath());
 
 	float MaxY = -1.e9f;
+	int32 FacingChecks = 0;
 	for (float Time = 0.f; Time < 20.f && !FindCompletion(Controller, Id); Time += Step)
 	{
 		World->Tick(LEVELTICK_All, Step);
 		MaxY = FMath::Max(MaxY, Pawn()->GetActorLocation().Y);
+		// Not strafing: once running, the pawn faces the way it goes.
+		const FVector Velocity = Pawn()->GetVelocity().GetSafeNormal2D();
+		if (Time > 0.5f && Time < 1.f && !Velocity.IsZero())
+		{
+			EXPECT_GT(Pawn()->GetActorRotation().Vector() | Velocity, 0.9f) << "at " << Time << " s";
+			++FacingChecks;
+		}
 	}
+	EXPECT_GT(FacingChecks, 0);
 	ASSERT_EQ(Controller->Completions.size(), 1u);
 	EXPECT_EQ(Controller->Completions[0].RequestID, Id);
 	EXPECT_TRUE(Controller->Completions[0].Result.IsSuccess()) << *Controller->Completions[0].Result.ToString();
@@ -147,6 +156,23 @@ TEST_F(AIControllerMove, AlreadyAtGoalWithinTheAcceptanceRadiusGetsNoCompletion)
 	}
 }
 
+TEST_F(AIControllerMove, AlreadyAtGoalEndsTheRunningMoveAndStopsThePawn)
+{
+	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	const FAIRequestID Running = Controller->GetCurrentMoveRequestID();
+	Tick(0.5f);
+	const FVector Here = Pawn()->GetActorLocation();
+	EXPECT_EQ(Controller->MoveToLocation(FVector(Here.X, Here.Y, 0.f), 50.f, false, true, true, false, nullptr, true),
+	          EPathFollowingRequestResult::AlreadyAtGoal);
+	ASSERT_EQ(Controller->Completions.size(), 1u) << "only the replaced move is told";
+	EXPECT_EQ(Controller->Completions[0].RequestID, Running);
+	EXPECT_EQ(Controller->Completions[0].Result.Code, EPathFollowingResult::Aborted);
+	EXPECT_EQ(Controller->GetMoveStatus(), EPathFollowingStatus::Idle);
+	Tick(0.5f);
+	EXPECT_LT(FVector::Dist2D(Here, Pawn()->GetActorLocation()), 50.f);
+	EXPECT_EQ(Controller->Completions.size(), 1u);
+}
+
 TEST_F(AIControllerMove, NewRequestAbortsTheRunningOneAndBothAreToldOnce)
 {
 	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
@@ -218,6 +244,17 @@ TEST_F(AIControllerMove, PawnRunningIntoSomethingNewIsBlocked)
 	EXPECT_TRUE(FindCompletion(Controller, Again)->Result.IsSuccess());
 }
 
+TEST_F(AIControllerMove, PawnPushedFarFromThePathIsOffPath)
+{
+	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	const FAIRequestID Id = Controller->GetCurrentMoveRequestID();
+	Tick(0.2f);
+	EXPECT_TRUE(Controller->Completions.empty());
+	Pawn()->SetActorLocation(FVector(-900.f, -1500.f, 90.15f), false, nullptr, ETeleportType::TeleportPhysics);
+	ASSERT_TRUE(TickUntilCompleted(Controller, Id, 1.f));
+	EXPECT_EQ(FindCompletion(Controller, Id)->Result.Code, EPathFollowingResult::OffPath);
+}
+
 TEST_F(AIControllerMove, LosingThePawnAbortsTheMove)
 {
 	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
@@ -234,7 +271,8 @@ TEST_F(AIControllerMove, LosingThePawnAbortsTheMove)
 TEST_F(AIControllerMove, BaseCompletionRaisesReceiveMoveCompletedAndAnOverrideThatSkipsItDoesNot)
 {
 	ACharacter* Other = World->SpawnActor<ACharacter>(FVector(-600.f, -1200.f, 90.15f), FRotator(0.f, 0.f, 0.f));
-	Other->AIControllerClass = AAIController::StaticClass();
+	EXPECT_TRUE(Other->AIControllerClass.Get() == AAIController::StaticClass()) << "pawns get the AI controller by default";
+	EXPECT_TRUE(AAIController::StaticClass()->HasAnyClassFlags(CLASS_NotPlaceable)) << "inherited from AController";
 	Other->SpawnDefaultController();
 	AAIController* Plain = Cast<AAIController>(Other->GetController());
 	ASSERT_TRUE(Plain);

@@ -30,7 +30,7 @@ TEST(SceneView, PointsAheadLandOnScreenWhereTheEngineAxesSay)
 	const FCase Cases[] = {
 		{FVector(1000.f, 0.f, 0.f), FVector2D(400.f, 200.f)},
 		{FVector(1000.f, 1000.f, 0.f), FVector2D(800.f, 200.f)}, // 45 degrees right: the edge of a 90 degree view
-		{FVector(1000.f, 0.f, 250.f), FVector2D(400.f, 0.f)},    // half as high as wide
+		{FVector(1000.f, 0.f, 500.f), FVector2D(400.f, 0.f)},    // the top edge: the view is half as high as wide
 		{FVector(500.f, -250.f, -125.f), FVector2D(200.f, 300.f)},
 	};
 	for (const FCase& Case : Cases)
