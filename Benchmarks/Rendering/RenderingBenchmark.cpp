@@ -108,7 +108,6 @@ void EngineFrames(benchmark::State& State, bool bThreaded)
 		StartRenderingThread();
 	}
 	FScene* Scene = new FScene(nullptr, GMaxRHIFeatureLevel);
-	if (getenv("NOSKY")) { FSceneLighting L; L.bDrawSky = false; Scene->SetLighting(L); }
 	TArray<UTestMeshComponent*> Components;
 	for (int32 Index = 0; Index < NumMeshes; ++Index)
 	{
@@ -294,9 +293,11 @@ public:
 	{
 		for (const Run& Result : Runs)
 		{
-			if (!Result.error_occurred && Result.run_type == Run::RT_Iteration)
+			// One run, or the mean of repetitions.
+			const bool bUse = Result.run_type == Run::RT_Iteration ? Result.repetitions <= 1 : Result.aggregate_name == "mean";
+			if (!Result.error_occurred && bUse)
 			{
-				Seconds[Result.benchmark_name()] = Result.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(Result.time_unit);
+				Seconds[Result.run_name.function_name] = Result.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(Result.time_unit);
 			}
 		}
 		ConsoleReporter::ReportRuns(Runs);
@@ -326,9 +327,10 @@ int main(int ArgC, char** ArgV)
 		return 0.0;
 	};
 	const double Bare = Find("BM_BareGLFrame");
-	for (const char* Engine : {"BM_EngineFrame/", "BM_EngineFrameOneThread"})
+	for (const char* Engine : {"BM_EngineFrame", "BM_EngineFrameOneThread"})
 	{
-		const double Time = Find(Engine);
+		const auto Found = Reporter.Seconds.find(Engine);
+		const double Time = Found == Reporter.Seconds.end() ? 0.0 : Found->second;
 		if (Bare > 0.0 && Time > 0.0)
 		{
 			std::printf("%-24s %7.2f ms/frame (%5.1f fps), bare GL %7.2f ms/frame (%5.1f fps): ratio %.2f (target <= 1.30, >= 60 fps)\n",

@@ -32,9 +32,9 @@ FVoxelModel FVoxelModelGenerators::GrassFloorTile()
     FVoxelModel Model;
     Model.Reset(TileCells, TileCells, 1, EnvironmentVoxelSize);
     Model.Anchor = FVector(0.5f, 0.5f, 1.f);
-    const uint8 Grass = Model.AddColor('g', FColor(0x5E, 0x8C, 0x3A), 0.9f, 0.2f);
-    const uint8 Dark = Model.AddColor('d', FColor(0x4C, 0x7A, 0x2E), 0.9f, 0.2f);
-    const uint8 Light = Model.AddColor('l', FColor(0x78, 0xA4, 0x4A), 0.9f, 0.2f);
+    const uint8 Grass = Model.AddColor('g', FColor(0x3F, 0x6A, 0x28), 0.9f, 0.2f);
+    const uint8 Dark = Model.AddColor('d', FColor(0x34, 0x5A, 0x21), 0.9f, 0.2f);
+    const uint8 Light = Model.AddColor('l', FColor(0x54, 0x7F, 0x37), 0.9f, 0.2f);
     for (int32 Y = 0; Y < TileCells; ++Y)
     {
         for (int32 X = 0; X < TileCells; ++X)
@@ -51,9 +51,9 @@ FVoxelModel FVoxelModelGenerators::StoneFloorTile()
     FVoxelModel Model;
     Model.Reset(TileCells, TileCells, 1, EnvironmentVoxelSize);
     Model.Anchor = FVector(0.5f, 0.5f, 1.f);
-    const uint8 Grout = Model.AddColor('j', FColor(0x6E, 0x6A, 0x64), 0.95f, 0.1f);
-    const uint8 Slabs[3] = {Model.AddColor('a', FColor(0xB4, 0xAE, 0xA2)), Model.AddColor('b', FColor(0xA4, 0x9E, 0x94)),
-                            Model.AddColor('c', FColor(0xBE, 0xB6, 0xA6))};
+    const uint8 Grout = Model.AddColor('j', FColor(0x4A, 0x46, 0x42), 0.95f, 0.1f);
+    const uint8 Slabs[3] = {Model.AddColor('a', FColor(0x7A, 0x75, 0x6C)), Model.AddColor('b', FColor(0x70, 0x6B, 0x63)),
+                            Model.AddColor('c', FColor(0x82, 0x7C, 0x72))};
     // Four slabs of 10 x 10 cells; each tile carries the joints of its low edges, so tiles meet seamlessly.
     for (int32 Y = 0; Y < TileCells; ++Y)
     {

@@ -398,6 +398,7 @@ TEST_F(VoxelMontage, AnotherMontageOrNoneReplacesARunningMontageWithoutEndingIt)
     EXPECT_EQ(TickKinds(), "Changed Loop PostUpdate");
     EXPECT_EQ(Live->GetAnimationContext().Animation, Second);
     Tick(2);
+    Recorder->TakeKinds();
     Live->PlayMontage(nullptr);
     EXPECT_EQ(TickKinds(), "Changed Loop PostUpdate");
     EXPECT_EQ(Live->GetAnimationContext().Animation, Idle);

@@ -191,6 +191,16 @@ TEST_F(GreedyMeshing, AVoxelWhosePaletteAlphaIsZeroCountsAsEmpty)
     {
         EXPECT_EQ(Q.First.Color, Voxels->GetVoxelColor(4, true).Color);
     }
+
+    // Value 0 is looked up like any other: a palette that gives it an opaque colour fills every empty
+    // cell and the space around the grid. Faces shown by value 0 come out as mask value -0 = 0, so only
+    // the face of (1, 1, 1) towards the see-through cell remains.
+    Voxels->CustomPalette.Add(0, FVoxelColor(FColor(1, 1, 1, 255), 0.f, 0.f, 0.f, 0.f));
+    const std::vector<FQuad> Filled = Quads(Mesh(Voxels));
+    ASSERT_EQ(Filled.size(), 1u);
+    EXPECT_EQ(Filled[0].Normal, FVector(1, 0, 0));
+    EXPECT_EQ(Filled[0].Min, FVector(2, 1, 1));
+    EXPECT_EQ(Filled[0].Size, FVector(0, 1, 1));
 }
 
 TEST_F(GreedyMeshing, PositionsAreTheGridOriginPlusCellsTimesTheGridScaleWhateverTheVoxelSize)

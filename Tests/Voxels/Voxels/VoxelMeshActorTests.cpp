@@ -108,11 +108,12 @@ TEST_F(VoxelMeshActorFromAssets, ASavedVoxelMeshPlacedInAMapIsDrawnAndCollided)
     int32 CrateDraws = 0;
     for (const FNullRHIDrawRecord& Draw : NullRHI().GetLastFrameDraws())
     {
-        if (Draw.Streams.Num() > 0 && Draw.Streams[0].GetReference() == Section->VertexBuffer.VertexBufferRHI.GetReference())
+        if (Draw.IndexBuffer.GetReference() == Section->IndexBuffer.IndexBufferRHI.GetReference())
         {
             ++CrateDraws;
             EXPECT_EQ(Draw.NumPrimitives, 12u);
-            EXPECT_EQ(Draw.IndexBuffer.GetReference(), Section->IndexBuffer.IndexBufferRHI.GetReference());
+            ASSERT_GT(Draw.Streams.Num(), 0);
+            EXPECT_EQ(Draw.Streams[0].GetReference(), Section->VertexBuffer.VertexBufferRHI.GetReference());
         }
     }
     EXPECT_EQ(CrateDraws, 1);

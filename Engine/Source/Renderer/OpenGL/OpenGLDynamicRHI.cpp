@@ -268,6 +268,12 @@ void FOpenGLDynamicRHI::Init()
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 	glFrontFace(GL_CCW);
+	for (uint8 Attribute = 0; Attribute < EVertexAttribute::Num; ++Attribute)
+	{
+		float Default[4];
+		GetVertexAttributeDefault(Attribute, Default);
+		glVertexAttrib4fv(Attribute, Default);
+	}
 	bValid = true;
 	UE_LOG(LogRHI, Log, TEXT("OpenGL RHI: %s"), *RendererDescription);
 }
@@ -626,12 +632,11 @@ void FOpenGLDynamicRHI::ApplyVertexInput(uint32 UserPointerBuffer)
 		{
 			glEnableVertexAttribArray(Attribute);
 		}
-		else if (!(NewEnabled & Bit))
+		else if (!(NewEnabled & Bit) && (EnabledAttributes & Bit))
 		{
-			if (EnabledAttributes & Bit)
-			{
-				glDisableVertexAttribArray(Attribute);
-			}
+			// The constant of a slot is only reloaded when its array goes away: setting it on every draw
+			// makes the driver revalidate all vertex input.
+			glDisableVertexAttribArray(Attribute);
 			float Default[4];
 			GetVertexAttributeDefault(Attribute, Default);
 			glVertexAttrib4fv(Attribute, Default);

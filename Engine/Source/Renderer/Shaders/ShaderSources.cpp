@@ -17,9 +17,10 @@
     "#define Exposure View[10].w\n"                                                                                    \
 	"#define ClipToTranslatedWorld mat4(View[11], View[12], View[13], View[14])\n"
 
-// Shared colour helpers: sRGB decode and a gentle filmic curve with sRGB encode.
+// Shared colour helpers: sRGB decode (a cubic fit, cheap per vertex), sRGB encode and a gentle filmic
+// curve.
 #define COLOR_HELPERS                                                                                                  \
-    "vec3 SRGBToLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }\n"     \
+    "vec3 SRGBToLinear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }\n" /* 0.3% */    \
     "vec3 LinearToSRGB(vec3 c) { c = max(c, 0.0); return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c)); }\n" \
 	"vec3 Tonemap(vec3 c) { c *= Exposure; return clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0); }\n"
 
@@ -27,7 +28,7 @@ namespace ShaderSources
 {
 // NOTE: llvmpipe shades vertices and sets up triangles on one thread, and setup cost grows with every
 // interpolated value, so the base pass lights each vertex and hands one vec4 to the pixel stage. Voxel
-// faces are flat, so per-vertex diffuse, ambient and fog are exact there.
+// faces are flat, so per-vertex diffuse and ambient are exact there; fog is per pixel.
 const char* const BasePassVertex =
 	VIEW_BLOCK
 	COLOR_HELPERS
@@ -47,7 +48,7 @@ const char* const BasePassVertex =
 	"layout(location = 3) in vec4 InColor;\n"
 	"layout(location = 5) in vec2 InUV1;\n" // metallic, specular
 	"layout(location = 6) in vec2 InUV2;\n" // roughness, emissive
-	"out vec4 LitColorAndFog;\n"
+	"out vec4 LitColorAndDepth;\n"
 	"void main()\n"
 	"{\n"
 	"    vec3 WorldPosition = (LocalToWorld * vec4(InPosition, 1.0)).xyz;\n"
@@ -69,24 +70,28 @@ const char* const BasePassVertex =
 	"    float Alpha = Roughness * Roughness;\n"
 	"    float Power = clamp(2.0 / (Alpha * Alpha) - 2.0, 1.0, 2048.0);\n"
 	"    vec3 F0 = mix(vec3(0.08 * Channels.y), Base, Metallic);\n"
-	"    vec3 SpecularLight = F0 * ((Power + 8.0) / 25.1327) * pow(NoH, Power) * NoL;\n"
+	// Most voxels have no specular; their vertices skip the lobe.
+	"    vec3 SpecularLight = vec3(0.0);\n"
+	"    if (max(F0.r, max(F0.g, F0.b)) > 0.0 && NoL > 0.0)\n"
+	"        SpecularLight = F0 * ((Power + 8.0) / 25.1327) * pow(NoH, Power) * NoL;\n"
 	"    vec3 Diffuse = Base * (1.0 - Metallic);\n"
 	"    vec3 Ambient = mix(GroundColor, SkyColor, N.z * 0.5 + 0.5) * (Diffuse + F0 * 0.5);\n"
 	"    vec3 Lit = Ambient + SunColor * (Diffuse * NoL + SpecularLight);\n"
 	"    vec3 Color = mix(Lit, Base, Unlit) + Base * Channels.w * EmissiveScale;\n"
-	"    float Fog = (1.0 - exp(-FogDensity * max(length(ToEye) - FogStart, 0.0))) * FogMaxOpacity;\n"
-	"    LitColorAndFog = vec4(Color, Fog);\n"
+	// Fog goes by view depth (clip w), which interpolates exactly across a face of any size.
+	"    LitColorAndDepth = vec4(Color, gl_Position.w);\n"
 	"}\n";
 
 const char* const BasePassPixel =
 	VIEW_BLOCK
 	COLOR_HELPERS
 	"uniform vec4 Material[3];\n"
-	"in vec4 LitColorAndFog;\n"
+	"in vec4 LitColorAndDepth;\n"
 	"out vec4 OutColor;\n"
 	"void main()\n"
 	"{\n"
-	"    vec3 Color = mix(LitColorAndFog.rgb, FogColor, LitColorAndFog.a);\n"
+	"    float Fog = (1.0 - exp(-FogDensity * max(LitColorAndDepth.a - FogStart, 0.0))) * FogMaxOpacity;\n"
+	"    vec3 Color = mix(LitColorAndDepth.rgb, FogColor, Fog);\n"
 	"    OutColor = vec4(LinearToSRGB(Tonemap(Color)), Material[0].a);\n"
 	"}\n";
 

@@ -39,7 +39,9 @@ public:
     // once per completed pass, and a montage ends (OnMontageEnded instead of OnAnimationLoop) on the
     // first tick that completes a pass.
     // NOTE: the frame index is the floor of PlayTime * FPS taken modulo the frame count into 0..N-1, so
-    // negative rates or times play backwards; a non-finite product shows frame 0.
+    // negative rates or times play backwards (and, as the loop count then does not grow, raise no loop
+    // events); a non-finite product shows frame 0. One tick spanning many passes raises as many loop
+    // events, unless a montage plays, which then ends with one event.
     void AdvanceAnimation(float DeltaTime, UVoxelAnimation* Animation);
 
     UVoxelMeshComponent* GetMeshComponent() const { return MeshComponent; }

@@ -34,10 +34,26 @@ void UGreedyMeshingAlgorithm::MeshAxis(int32 D, UVoxelMesh* Mesh, const FVoxelCo
 
     FVoxelPaletteCache Palette(*Mesh);
     bool bFilled[256];
+    bool bFilledIsNonZero = true;
     for (int32 Value = 0; Value < 256; ++Value)
     {
         bFilled[Value] = Palette.IsFilled(uint8(Value));
+        bFilledIsNonZero = bFilledIsNonZero && bFilled[Value] == (Value != 0);
     }
+    // Values with an empty palette entry read as 0, so that a mask element needs no lookups. With the
+    // default palette the grid is that already. (A palette that fills value 0 takes the lookups.)
+    TArray<uint8> FilledValues;
+    const uint8* Source = Cells;
+    if (!bFilledIsNonZero && !bFilled[0])
+    {
+        FilledValues.SetNumUninitialized(Dims[0] * Dims[1] * Dims[2]);
+        for (int32 I = 0; I < FilledValues.Num(); ++I)
+        {
+            FilledValues.GetData()[I] = bFilled[Cells[I]] ? Cells[I] : 0;
+        }
+        Source = FilledValues.GetData();
+    }
+    const bool bLookups = bFilled[0];
 
     // 0: no face; +v: the filled cell (value v) lies above the plane and the face looks down the axis;
     // -v: it lies below and the face looks up. Every slice writes every element before reading it.
@@ -56,14 +72,26 @@ void UGreedyMeshingAlgorithm::MeshAxis(int32 D, UVoxelMesh* Mesh, const FVoxelCo
         for (int32 J = 0; J < DimV; ++J)
         {
             // Cells outside the grid (below the first slice, above the last) read as value 0.
-            const uint8* Low = Cells + Slice * StepD + J * Strides[V];
-            for (int32 I = 0; I < DimU; ++I, ++Element, Low += StepU)
+            const int32 RowBase = Slice * StepD + J * Strides[V];
+            if (bLookups)
             {
-                const int32 A = bHasLow ? Low[0] : 0;
-                const int32 B = bHasHigh ? Low[StepD] : 0;
-                const int32 OnlyA = bFilled[A] & !bFilled[B];
-                const int32 OnlyB = bFilled[B] & !bFilled[A];
-                *Element = int16(OnlyB * B - OnlyA * A);
+                for (int32 I = 0; I < DimU; ++I, ++Element)
+                {
+                    const int32 A = bHasLow ? Cells[RowBase + I * StepU] : 0;
+                    const int32 B = bHasHigh ? Cells[RowBase + I * StepU + StepD] : 0;
+                    const int32 OnlyA = bFilled[A] & !bFilled[B];
+                    const int32 OnlyB = bFilled[B] & !bFilled[A];
+                    *Element = int16(OnlyB * B - OnlyA * A);
+                }
+                continue;
+            }
+            const uint8* Low = Source + RowBase;
+            const uint8* High = Source + RowBase + StepD;
+            for (int32 I = 0; I < DimU; ++I, ++Element)
+            {
+                const int32 A = bHasLow ? Low[I * StepU] : 0;
+                const int32 B = bHasHigh ? High[I * StepU] : 0;
+                *Element = int16((A == 0) * B - (B == 0) * A);
             }
         }
 
@@ -72,14 +100,17 @@ void UGreedyMeshingAlgorithm::MeshAxis(int32 D, UVoxelMesh* Mesh, const FVoxelCo
         for (int32 J = 0; J < DimV; ++J)
         {
             int16* const Row = Mask + J * DimU;
-            for (int32 I = 0; I < DimU;)
+            for (int32 I = 0;;)
             {
-                const int16 C = Row[I];
-                if (C == 0)
+                while (I < DimU && Row[I] == 0)
                 {
                     ++I;
-                    continue;
                 }
+                if (I == DimU)
+                {
+                    break;
+                }
+                const int16 C = Row[I];
                 int32 W = 1;
                 while (I + W < DimU && Row[I + W] == C)
                 {

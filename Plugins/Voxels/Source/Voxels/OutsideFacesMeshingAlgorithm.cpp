@@ -7,29 +7,41 @@ REGISTER_CLASS(UOutsideFacesMeshingAlgorithm, "/Script/Voxels")
 {
 }
 
+namespace
+{
+// Bit F set: the cell across face F of the face table lies outside the grid or is empty.
+FORCEINLINE uint32 OpenFaces(const uint8* Cell, int32 X, int32 Y, int32 Z, int32 SizeX, int32 SizeY, int32 SizeZ)
+{
+    const int32 Slice = SizeX * SizeY;
+    return uint32(Y == 0 || Cell[-SizeX] == 0) | uint32(X + 1 >= SizeX || Cell[1] == 0) << 1 |
+           uint32(Y + 1 >= SizeY || Cell[SizeX] == 0) << 2 | uint32(X == 0 || Cell[-1] == 0) << 3 |
+           uint32(Z + 1 >= SizeZ || Cell[Slice] == 0) << 4 | uint32(Z == 0 || Cell[-Slice] == 0) << 5;
+}
+} // namespace
+
 void UOutsideFacesMeshingAlgorithm::GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out)
 {
     if (!Mesh)
     {
         return;
     }
-    ForEachSectionVoxel(*Mesh, SectionFilter,
-                        [&](uint8 X, uint8 Y, uint8 Z, const FVoxelColor& Color) { AddVoxel(Mesh, Out, X, Y, Z, Color); });
+    const int32 SizeX = Mesh->GetSizeX();
+    const int32 SizeY = Mesh->GetSizeY();
+    const int32 SizeZ = Mesh->GetSizeZ();
+    // NOTE: a cell buried on all six sides would append nothing, so AddVoxel is not called for it.
+    ForEachSectionVoxel(
+        *Mesh, SectionFilter, [&](uint8 X, uint8 Y, uint8 Z, const FVoxelColor& Color) { AddVoxel(Mesh, Out, X, Y, Z, Color); },
+        [&](const uint8* Cell, int32 X, int32 Y, int32 Z) { return OpenFaces(Cell, X, Y, Z, SizeX, SizeY, SizeZ) != 0; });
 }
 
 void UOutsideFacesMeshingAlgorithm::AddVoxel(UVoxelMesh* Mesh, FMeshData& Out, uint8 X, uint8 Y, uint8 Z, FVoxelColor Color)
 {
     static constexpr FVector2D CornerUVs[4] = {FVector2D(0.f, 0.f), FVector2D(1.f, 0.f), FVector2D(1.f, 1.f), FVector2D(0.f, 1.f)};
-    const uint8* Cells = Mesh->GetVoxels().GetData();
     const int32 SizeX = Mesh->GetSizeX();
     const int32 SizeY = Mesh->GetSizeY();
     const int32 SizeZ = Mesh->GetSizeZ();
-    const int32 Slice = SizeX * SizeY;
-    const uint8* Cell = Cells + (int32(Z) * SizeY + Y) * SizeX + X;
-    // Bit F set: the cell across face F of the table lies outside the grid or is empty.
-    const uint32 Open = uint32(Y == 0 || Cell[-SizeX] == 0) | uint32(X + 1 >= SizeX || Cell[1] == 0) << 1 |
-                        uint32(Y + 1 >= SizeY || Cell[SizeX] == 0) << 2 | uint32(X == 0 || Cell[-1] == 0) << 3 |
-                        uint32(Z + 1 >= SizeZ || Cell[Slice] == 0) << 4 | uint32(Z == 0 || Cell[-Slice] == 0) << 5;
+    const uint8* Cell = Mesh->GetVoxels().GetData() + (int32(Z) * SizeY + Y) * SizeX + X;
+    const uint32 Open = OpenFaces(Cell, X, Y, Z, SizeX, SizeY, SizeZ);
     if (Open == 0)
     {
         return;

@@ -39,8 +39,10 @@ inline void AddFaceTriangles(TArray<int32>& Indices, int32 Base)
 
 // The walk of the face meshers: z outermost, then y, then x; every non-empty cell whose palette alpha
 // is zero exactly when SectionFilter's is gets Visit(X, Y, Z, Color). Refused grids visit nothing.
-template <typename TVisit>
-void ForEachSectionVoxel(const UVoxelMesh& Mesh, const FVoxelColor& SectionFilter, TVisit&& Visit)
+// Wanted(Cell, X, Y, Z) may pass over a cell before its palette entry is looked up, where the visit
+// would append nothing anyway.
+template <typename TVisit, typename TWanted>
+void ForEachSectionVoxel(const UVoxelMesh& Mesh, const FVoxelColor& SectionFilter, TVisit&& Visit, TWanted&& Wanted)
 {
     if (!UMeshingAlgorithm::CanMesh(Mesh))
     {
@@ -59,7 +61,7 @@ void ForEachSectionVoxel(const UVoxelMesh& Mesh, const FVoxelColor& SectionFilte
             for (int32 X = 0; X < SizeX; ++X, ++Cell)
             {
                 const uint8 Value = *Cell;
-                if (Value == 0)
+                if (Value == 0 || !Wanted(Cell, X, Y, Z))
                 {
                     continue;
                 }
@@ -71,4 +73,10 @@ void ForEachSectionVoxel(const UVoxelMesh& Mesh, const FVoxelColor& SectionFilte
             }
         }
     }
+}
+
+template <typename TVisit>
+void ForEachSectionVoxel(const UVoxelMesh& Mesh, const FVoxelColor& SectionFilter, TVisit&& Visit)
+{
+    ForEachSectionVoxel(Mesh, SectionFilter, Visit, [](const uint8*, int32, int32, int32) { return true; });
 }

@@ -25,7 +25,6 @@ public:
     uint32 GetMemoryFootprint() const override;
 
     const TArray<FVoxelMeshProxySection*>& GetSections() const { return Sections; }
-    const FMaterialRelevance& GetMaterialRelevance() const { return MaterialRelevance; }
 
 private:
     TArray<FVoxelMeshProxySection*> Sections; // owned
