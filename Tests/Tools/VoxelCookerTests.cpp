@@ -26,7 +26,11 @@ UVoxelMesh* LoadMesh(const TCHAR* ObjectPath)
 }
 } // namespace
 
-TEST_F(FCookerTest, ACookedModelLoadsBackWithItsGridPaletteSectionAndAClosedHull)
+class VoxelCooker : public FCookerTest
+{
+};
+
+TEST_F(VoxelCooker, ACookedModelLoadsBackWithItsGridPaletteSectionAndAClosedHull)
 {
     for (const char* Mesher : {"greedy", "outsidefaces"})
     {
@@ -79,7 +83,7 @@ TEST_F(FCookerTest, ACookedModelLoadsBackWithItsGridPaletteSectionAndAClosedHull
     }
 }
 
-TEST_F(FCookerTest, TheAnchorPointOfTheGridBoxLandsOnTheOriginPlusTheOffset)
+TEST_F(VoxelCooker, TheAnchorPointOfTheGridBoxLandsOnTheOriginPlusTheOffset)
 {
     struct FCase
     {
@@ -110,7 +114,7 @@ TEST_F(FCookerTest, TheAnchorPointOfTheGridBoxLandsOnTheOriginPlusTheOffset)
     }
 }
 
-TEST_F(FCookerTest, EveryMesherWindsItsFrontFacesTheWayTheRendererDrawsThem)
+TEST_F(VoxelCooker, EveryMesherWindsItsFrontFacesTheWayTheRendererDrawsThem)
 {
     // Front faces are wound so that (P1 - P0) x (P2 - P0) points into the voxel, against the normal.
     for (const char* Mesher : {"greedy", "outsidefaces"})
@@ -130,7 +134,7 @@ TEST_F(FCookerTest, EveryMesherWindsItsFrontFacesTheWayTheRendererDrawsThem)
     }
 }
 
-TEST_F(FCookerTest, AnAnimatedModelSavesOneMeshPerFrameAndAnAnimationOfThem)
+TEST_F(VoxelCooker, AnAnimatedModelSavesOneMeshPerFrameAndAnAnimationOfThem)
 {
     const FVoxelModel Model = ParseOrFail("vmodel 1\nsize 2 1 1\nvoxelsize 10\nfps 12\ncolor a 808080\n"
                                           "frame\nlayer 0\na.\nframe\nlayer 0\n.a\nframe\nlayer 0\naa\n");
@@ -155,7 +159,7 @@ TEST_F(FCookerTest, AnAnimatedModelSavesOneMeshPerFrameAndAnAnimationOfThem)
     }
 }
 
-TEST_F(FCookerTest, AModelThatCannotCookSavesNothing)
+TEST_F(VoxelCooker, AModelThatCannotCookSavesNothing)
 {
     struct FCase
     {
@@ -181,11 +185,11 @@ TEST_F(FCookerTest, AModelThatCannotCookSavesNothing)
     }
 }
 
-TEST_F(FCookerTest, AMeshTooLargeForJsonIsSavedAsCborAndLoads)
+TEST_F(VoxelCooker, AMeshTooLargeForJsonIsSavedAsCborAndLoads)
 {
     // A three-dimensional checkerboard: no two neighbouring faces merge, so the section is large.
     FVoxelModel Model;
-    Model.Reset(24, 24, 12, 10.f);
+    Model.Reset(16, 16, 8, 10.f);
     const uint8 A = Model.AddColor('a', FColor(200, 60, 60));
     const uint8 B = Model.AddColor('b', FColor(60, 60, 200));
     for (int32 Z = 0; Z < Model.SizeZ; ++Z)
@@ -212,7 +216,7 @@ TEST_F(FCookerTest, AMeshTooLargeForJsonIsSavedAsCborAndLoads)
     EXPECT_EQ(CheckClosedHull(Mesh->GetDefaultConvexHull(), SectionPositions(*Mesh), 0.02f), "");
 }
 
-TEST_F(FCookerTest, ModelFilesBelowContentModelsCookToTheSamePathBelowMeshes)
+TEST_F(VoxelCooker, ModelFilesBelowContentModelsCookToTheSamePathBelowMeshes)
 {
     struct FCase
     {

@@ -58,7 +58,11 @@ bool SameModel(const FVoxelModel& A, const FVoxelModel& B)
 }
 } // namespace
 
-TEST_F(FCookerTest, AModelFileGivesItsHeaderPaletteAndCellsWithXFastestAndLayersAsZ)
+class VoxelModelFile : public FCookerTest
+{
+};
+
+TEST_F(VoxelModelFile, AModelFileGivesItsHeaderPaletteAndCellsWithXFastestAndLayersAsZ)
 {
     const FVoxelModel Model = ParseOrFail(TwoFrameModel);
     EXPECT_EQ(Model.SizeX, 3);
@@ -91,7 +95,7 @@ TEST_F(FCookerTest, AModelFileGivesItsHeaderPaletteAndCellsWithXFastestAndLayers
     EXPECT_EQ(Model.Frames[1], Frame1);
 }
 
-TEST_F(FCookerTest, AModelWithoutOptionalStatementsIsOneGreedyFrameAnchoredAtItsBottomCentre)
+TEST_F(VoxelModelFile, AModelWithoutOptionalStatementsIsOneGreedyFrameAnchoredAtItsBottomCentre)
 {
     const FVoxelModel Model = ParseOrFail("vmodel 1\nsize 1 1 1\nvoxelsize 10\ncolor x 000000\nlayer 0\nx\n");
     EXPECT_EQ(Model.Anchor, FVector(0.5f, 0.5f, 0.f));
@@ -102,7 +106,7 @@ TEST_F(FCookerTest, AModelWithoutOptionalStatementsIsOneGreedyFrameAnchoredAtIts
     EXPECT_EQ(Model.Frames[0], TArray<uint8>({1}));
 }
 
-TEST_F(FCookerTest, FormattedModelsParseBackUnchanged)
+TEST_F(VoxelModelFile, FormattedModelsParseBackUnchanged)
 {
     TArray<FVoxelModel> Models;
     Models.Add(ParseOrFail(TwoFrameModel));
@@ -121,7 +125,7 @@ TEST_F(FCookerTest, FormattedModelsParseBackUnchanged)
     }
 }
 
-TEST_F(FCookerTest, BadModelFilesAreRefusedWithTheFileLineAndField)
+TEST_F(VoxelModelFile, BadModelFilesAreRefusedWithTheFileLineAndField)
 {
     // A valid model, which each case breaks in one place.
     const std::string Head = "vmodel 1\nsize 3 2 2\nvoxelsize 10\ncolor a 102030\n";
@@ -182,7 +186,7 @@ TEST_F(FCookerTest, BadModelFilesAreRefusedWithTheFileLineAndField)
     }
 }
 
-TEST_F(FCookerTest, LoadingAMissingModelFileNamesIt)
+TEST_F(VoxelModelFile, LoadingAMissingModelFileNamesIt)
 {
     FVoxelModel Model;
     FString Error;
@@ -190,7 +194,7 @@ TEST_F(FCookerTest, LoadingAMissingModelFileNamesIt)
     EXPECT_STREQ(*Error, "Content/Models/Nowhere.vmodel: the model file does not exist or cannot be read");
 }
 
-TEST_F(FCookerTest, SavingAModelReplacesTheFileWhole)
+TEST_F(VoxelModelFile, SavingAModelReplacesTheFileWhole)
 {
     const FString Filename = FProjectPaths::ProjectContentDir() + TEXT("/Models/Deep/Dir/Saved.vmodel");
     FVoxelModel Model = ParseOrFail(TwoFrameModel);

@@ -1,10 +1,12 @@
 #include "GameViewport.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
+#include "Camera/CameraTypes.h"
 #include "GameFramework/PlayerCameraManager.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
+#include "Input/InputFeed.h"
 #include "OpenGL/EGLOffscreenContext.h"
 #include "OpenGL/OpenGLDynamicRHI.h"
 #include "RHI/NullRHI.h"
@@ -329,6 +331,7 @@ bool FGameViewport::Initialize(const FGameViewportOptions& InOptions, FString& O
 		}
 	}
 	FRendererModule::Get().SetViewportSize(Size);
+	FInputFeed::Get().SetViewportSize(Size.X, Size.Y);
 	if (!Options.bSingleThreaded)
 	{
 		StartRenderingThread();
@@ -379,7 +382,8 @@ void FGameViewport::AttachToEngine(UEngine* Engine, IViewportInputHandler* Handl
 	{
 		return;
 	}
-	Engine->ProcessInputHook = [this, Handler](UWorld*, float) { PumpEvents(Handler); };
+	IViewportInputHandler* Target = Handler ? Handler : &InputFeedHandler;
+	Engine->ProcessInputHook = [this, Target](UWorld*, float) { PumpEvents(Target); };
 	Engine->RenderFrameHook = [this](UWorld* World) { DrawWorld(World); };
 }
 
@@ -394,8 +398,13 @@ bool FGameViewport::GetPlayerView(UWorld* World, FIntPoint ViewSize, FSceneViewI
 	OutView.ViewRectSize = ViewSize;
 	if (APlayerCameraManager* Camera = Controller->PlayerCameraManager)
 	{
-		Camera->GetCameraViewPoint(OutView.ViewLocation, OutView.ViewRotation);
-		OutView.FOV = Camera->DefaultFOV;
+		// The camera's view of this frame, letterboxed when it constrains its aspect ratio.
+		const FMinimalViewInfo& POV = Camera->GetCameraCachePOV();
+		OutView.ViewLocation = POV.Location;
+		OutView.ViewRotation = POV.Rotation;
+		OutView.FOV = POV.FOV;
+		OutView.NearClippingPlane = FMinimalViewInfo::NearClippingPlane;
+		POV.CalcViewRect(ViewSize, OutView.ViewRectMin, OutView.ViewRectSize);
 	}
 	else
 	{

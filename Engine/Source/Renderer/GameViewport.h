@@ -4,6 +4,7 @@
 #include "Math/IntPoint.h"
 #include "Rendering/SceneView.h"
 #include "Window/GameWindow.h"
+#include "Window/InputFeedViewportHandler.h"
 
 class IViewportInputHandler;
 class UEngine;
@@ -61,9 +62,10 @@ public:
 	// it has none), then the canvas the HUDs drew into this frame. Takes the screenshot on the last frame.
 	void DrawWorld(UWorld* World);
 	// Installs the viewport in the engine's frame: ProcessInputHook pumps the window's events to Handler
-	// (may be none), RenderFrameHook draws the world and the frame's canvas. The HUD hook is left to
-	// the caller: HUDs draw into GetRendererModule()->GetCanvas() before RenderFrameHook runs.
-	void AttachToEngine(UEngine* Engine, IViewportInputHandler* Handler);
+	// (none: to the engine's input feed, FInputFeed), RenderFrameHook draws the world and the frame's
+	// canvas. The HUD hook is left to the caller: HUDs draw into GetRendererModule()->GetCanvas()
+	// before RenderFrameHook runs.
+	void AttachToEngine(UEngine* Engine, IViewportInputHandler* Handler = nullptr);
 	// The player closed the window or pressed Escape.
 	bool IsQuitRequested() const { return bQuitRequested; }
 	// True once the frame count asked for by -frames was drawn.
@@ -90,6 +92,7 @@ private:
 	FIntPoint Size = FIntPoint(1280, 720);
 	bool bInitialized = false;
 	bool bQuitRequested = false;
+	FInputFeedViewportHandler InputFeedHandler;
 	uint32 NumFramesDrawn = 0;
 	double TitleTimerStart = 0.0;
 	uint32 TitleFrames = 0;
