@@ -185,7 +185,19 @@ void BM_BareGLFrame(benchmark::State& State)
 		State.SkipWithError(("no headless OpenGL: " + GetRHI().Error).c_str());
 		return;
 	}
-	StopRenderingThread(); // the context is current on this thread
+	// Its own context, so the RHI's cached GL state stays true whatever order the benchmarks run in.
+	static std::unique_ptr<FEGLOffscreenContext> BareContext;
+	if (!BareContext)
+	{
+		FString Reason;
+		BareContext = FEGLOffscreenContext::Create(FIntPoint(ViewWidth, ViewHeight), Reason);
+	}
+	StopRenderingThread();
+	if (!BareContext || !BareContext->MakeCurrent())
+	{
+		State.SkipWithError("no second headless OpenGL context");
+		return;
+	}
 	TArray<FTestRenderVertex> Vertices;
 	TArray<int32> Indices;
 	for (int32 Index = 0; Index < NumMeshes; ++Index)
@@ -213,7 +225,6 @@ void BM_BareGLFrame(benchmark::State& State)
 		}
 	}
 
-	FOpenGLDynamicRHI* RHI = static_cast<FOpenGLDynamicRHI*>(GDynamicRHI);
 	const GLuint Program = glCreateProgram();
 	const GLuint VertexShader = Compile(GL_VERTEX_SHADER, ShaderSources::BasePassVertex);
 	const GLuint PixelShader = Compile(GL_FRAGMENT_SHADER, ShaderSources::BasePassPixel);
@@ -251,7 +262,7 @@ void BM_BareGLFrame(benchmark::State& State)
 	Upload(Program, "Primitive", &Primitive, sizeof(Primitive));
 	const float Material[12] = {1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 0.f, 0.f, 0.5f, 0.5f, 0.f};
 	Upload(Program, "Material", Material, sizeof(Material));
-	glBindFramebuffer(GL_FRAMEBUFFER, RHI->GetContext().GetFramebuffer());
+	glBindFramebuffer(GL_FRAMEBUFFER, BareContext->GetFramebuffer());
 	glViewport(0, 0, ViewWidth, ViewHeight);
 	glEnable(GL_DEPTH_TEST);
 	glDepthFunc(GL_LEQUAL);
@@ -282,7 +293,8 @@ void BM_BareGLFrame(benchmark::State& State)
 	glDeleteShader(VertexShader);
 	glDeleteShader(PixelShader);
 	glDeleteProgram(Program);
-	// NOTE: the RHI's cached GL state no longer matches; nothing draws through it after this benchmark.
+	BareContext->ReleaseCurrent();
+	GDynamicRHI->RHIAcquireThreadOwnership();
 }
 
 // Remembers the real time per iteration of each benchmark to print the ratio at the end.

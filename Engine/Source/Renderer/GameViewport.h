@@ -50,6 +50,8 @@ public:
 	// Opens the window (or the headless target) and the RHI. Without a display the viewport goes
 	// headless by itself and says so; without EGL it falls back to the null RHI. False only when nothing
 	// at all can run, with the reason.
+	// NOTE: call it before the engine loads a map: the first render resource made without an RHI
+	// installs the null RHI, and an RHI cannot be replaced while resources live on it.
 	bool Initialize(const FGameViewportOptions& InOptions, FString& OutError);
 	// Waits for the rendering thread, writes out a pending screenshot, stops the thread and frees the RHI
 	// and the window. Worlds must be gone before.

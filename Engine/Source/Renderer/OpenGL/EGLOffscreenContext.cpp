@@ -3,6 +3,12 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+namespace
+{
+// Contexts alive on the surfaceless display: terminating it would end every one of them.
+int32 GNumLiveContexts = 0;
+} // namespace
+
 std::unique_ptr<FEGLOffscreenContext> FEGLOffscreenContext::Create(FIntPoint Size, FString& OutError)
 {
 	if (!epoxy_has_egl())
@@ -27,7 +33,10 @@ std::unique_ptr<FEGLOffscreenContext> FEGLOffscreenContext::Create(FIntPoint Siz
 	}
 	if (!eglBindAPI(EGL_OPENGL_API))
 	{
-		eglTerminate(Display);
+		if (GNumLiveContexts == 0)
+		{
+			eglTerminate(Display);
+		}
 		OutError = TEXT("EGL cannot bind the desktop OpenGL API");
 		return nullptr;
 	}
@@ -41,9 +50,13 @@ std::unique_ptr<FEGLOffscreenContext> FEGLOffscreenContext::Create(FIntPoint Siz
 	if (Context == EGL_NO_CONTEXT)
 	{
 		OutError = FString::Printf(TEXT("no OpenGL 3.3 core context (EGL error 0x%x)"), unsigned(eglGetError()));
-		eglTerminate(Display);
+		if (GNumLiveContexts == 0)
+		{
+			eglTerminate(Display);
+		}
 		return nullptr;
 	}
+	++GNumLiveContexts;
 	std::unique_ptr<FEGLOffscreenContext> Result(new FEGLOffscreenContext());
 	Result->Display = Display;
 	Result->Context = Context;
@@ -61,7 +74,10 @@ FEGLOffscreenContext::~FEGLOffscreenContext()
 		}
 		eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 		eglDestroyContext(Display, Context);
-		eglTerminate(Display);
+		if (--GNumLiveContexts == 0)
+		{
+			eglTerminate(Display);
+		}
 	}
 }
 

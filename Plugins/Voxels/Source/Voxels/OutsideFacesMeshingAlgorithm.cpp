@@ -28,10 +28,39 @@ void UOutsideFacesMeshingAlgorithm::GenerateMesh(UVoxelMesh* Mesh, const FVoxelC
     const int32 SizeX = Mesh->GetSizeX();
     const int32 SizeY = Mesh->GetSizeY();
     const int32 SizeZ = Mesh->GetSizeZ();
+    const int32 Slice = SizeX * SizeY;
+    // Whether each cell of the current row has an empty or missing neighbour, worked out a row at a
+    // time; rows beyond the grid read as empty.
+    static constexpr uint8 EmptyRow[UMeshingAlgorithm::MaxCellsPerAxis] = {};
+    uint8 RowOpen[UMeshingAlgorithm::MaxCellsPerAxis];
+    int32 RowY = -1;
+    int32 RowZ = -1;
+    const auto HasOpenFace = [&](const uint8* Cell, int32 X, int32 Y, int32 Z) {
+        if (Y != RowY || Z != RowZ)
+        {
+            RowY = Y;
+            RowZ = Z;
+            const uint8* Row = Cell - X;
+            const uint8* Below = Y > 0 ? Row - SizeX : EmptyRow;
+            const uint8* Above = Y + 1 < SizeY ? Row + SizeX : EmptyRow;
+            const uint8* Under = Z > 0 ? Row - Slice : EmptyRow;
+            const uint8* Over = Z + 1 < SizeZ ? Row + Slice : EmptyRow;
+            for (int32 I = 0; I < SizeX; ++I)
+            {
+                RowOpen[I] = uint8((Below[I] == 0) | (Above[I] == 0) | (Under[I] == 0) | (Over[I] == 0));
+            }
+            for (int32 I = 1; I + 1 < SizeX; ++I)
+            {
+                RowOpen[I] |= uint8((Row[I - 1] == 0) | (Row[I + 1] == 0));
+            }
+            RowOpen[0] = 1;
+            RowOpen[SizeX - 1] = 1;
+        }
+        return RowOpen[X] != 0;
+    };
     // NOTE: a cell buried on all six sides would append nothing, so AddVoxel is not called for it.
     ForEachSectionVoxel(
-        *Mesh, SectionFilter, [&](uint8 X, uint8 Y, uint8 Z, const FVoxelColor& Color) { AddVoxel(Mesh, Out, X, Y, Z, Color); },
-        [&](const uint8* Cell, int32 X, int32 Y, int32 Z) { return OpenFaces(Cell, X, Y, Z, SizeX, SizeY, SizeZ) != 0; });
+        *Mesh, SectionFilter, [&](uint8 X, uint8 Y, uint8 Z, const FVoxelColor& Color) { AddVoxel(Mesh, Out, X, Y, Z, Color); }, HasOpenFace);
 }
 
 void UOutsideFacesMeshingAlgorithm::AddVoxel(UVoxelMesh* Mesh, FMeshData& Out, uint8 X, uint8 Y, uint8 Z, FVoxelColor Color)
