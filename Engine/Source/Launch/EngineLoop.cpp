@@ -1,39 +1,60 @@
 #include "EngineLoop.h"
 
+#include "Canvas/Canvas.h"
 #include "Engine/Engine.h"
 #include "Engine/GameMapsSettings.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/GameModeBase.h"
+#include "GameFramework/HUD.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
+#include "Input/ScriptedInput.h"
 #include "Math/CrtRandom.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Modules/ModuleManager.h"
+#include "OpenGL/OpenGLDynamicRHI.h"
+#include "RHI/DynamicRHI.h"
+#include "Rendering/RendererInterface.h"
+#include "RendererModule.h"
+#include "RenderingThread.h"
+#include "Sound/AudioDevice.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 static constexpr int32 DefaultHeadlessFrames = 300;
 static constexpr float DefaultHeadlessStep = 1.f / 60.f;
+// A windowed frame never advances the game by more than this, however long it took (a dragged
+// window, a debugger stop): physics and movement stay stable.
+static constexpr float MaxWindowedStep = 0.1f;
 
-bool FEngineLoop::Init(const FLaunchOptions& InOptions)
+// The viewport decides in the end; this only says whether trying a window makes sense.
+static bool MayOpenWindow()
+{
+	for (const char* Variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+	{
+		const char* Value = std::getenv(Variable);
+		if (Value && *Value)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+bool FEngineLoop::Init(const FLaunchOptions& InOptions, const FGameViewportOptions& InViewportOptions)
 {
 	Options = InOptions;
-	if (!Options.bHeadless)
+	ViewportOptions = InViewportOptions;
+	ViewportOptions.bHeadless = ViewportOptions.bHeadless || Options.bHeadless;
+	// Both parsers read -frames; the viewport alone knows the "-frames=N" spelling and that a screenshot
+	// alone means one frame.
+	if (Options.Frames < 0 && ViewportOptions.NumFrames > 0)
 	{
-		// The window comes with the renderer; until then every run is headless.
-		std::printf("BrennGame: no window yet, running headless\n");
-		Options.bHeadless = true;
-	}
-	if (Options.Frames < 0)
-	{
-		Options.Frames = DefaultHeadlessFrames;
-	}
-	if (Options.FixedStep <= 0.f)
-	{
-		Options.FixedStep = DefaultHeadlessStep;
+		Options.Frames = ViewportOptions.NumFrames;
 	}
 	if (Options.bHasSeed)
 	{
@@ -44,12 +65,79 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions)
 	FModuleManager::Get().LoadAllStaticallyLinkedModules();
 	ProcessNewlyLoadedUObjects();
 
+	// A bad timeline stops the run before a window opens.
+	FScriptedInput Script;
+	if (!Options.InputPath.IsEmpty() && !FScriptedInput::LoadFromFile(Options.InputPath, Script))
+	{
+		return false; // LoadFromFile logged what is wrong, naming the file, the line and the field
+	}
+
+	// The sound card is opened before the rendering thread starts (see FSDLMixerAudioDevice::Initialize);
+	// a run that turns out headless drops it again. Without a sound card: the null device, one warning.
+	if (!ViewportOptions.bHeadless && !ViewportOptions.bNullRHI && MayOpenWindow())
+	{
+		FAudioDevice::SetMainDevice(FAudioDevice::Create(EAudioDeviceType::SDLMixer));
+	}
+
+	// NOTE: before anything makes a render resource; the first one made without an RHI installs the null RHI.
+	if (Options.Frames > 0)
+	{
+		ViewportOptions.NumFrames = Options.Frames;
+	}
+	FString Error;
+	if (!Viewport.Initialize(ViewportOptions, Error))
+	{
+		std::fprintf(stderr, "BrennGame: %s\n", *Error);
+		return false;
+	}
+	bHeadless = Viewport.GetMode() != EViewportMode::Windowed;
+	RHIName = GDynamicRHI ? FString(GDynamicRHI->GetName()) : FString(TEXT("none"));
+	if (const FOpenGLDynamicRHI* OpenGL = dynamic_cast<const FOpenGLDynamicRHI*>(GDynamicRHI))
+	{
+		RHIName += FString::Printf(TEXT(" (%s)"), *OpenGL->GetRendererDescription());
+	}
+	if (bHeadless)
+	{
+		if (Options.Frames < 0)
+		{
+			Options.Frames = DefaultHeadlessFrames;
+		}
+		if (Options.FixedStep <= 0.f)
+		{
+			Options.FixedStep = DefaultHeadlessStep;
+		}
+		FAudioDevice::UseNullDevice();
+	}
+
 	Engine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass(), FName(TEXT("GameEngine")));
 	// Both report their failure to the log themselves.
-	FString Error;
 	if (!Engine->Init(Error))
 	{
 		return false;
+	}
+	Viewport.AttachToEngine(Engine);
+	Engine->DrawHUDHook = [](AHUD* HUD) {
+		if (IRendererModule* Renderer = GetRendererModule())
+		{
+			UCanvas::DrawHUD(HUD, Renderer->GetCanvas());
+		}
+		else
+		{
+			HUD->PostRender();
+		}
+	};
+	if (!Script.IsEmpty())
+	{
+		// The window's events first (so closing it still works), then the frame's scripted events.
+		std::function<void(UWorld*, float)> WindowInput = MoveTemp(Engine->ProcessInputHook);
+		std::function<void(UWorld*, float)> ScriptInput = Script.MakeInputHook();
+		Engine->ProcessInputHook = [WindowInput, ScriptInput](UWorld* World, float DeltaSeconds) {
+			if (WindowInput)
+			{
+				WindowInput(World, DeltaSeconds);
+			}
+			ScriptInput(World, DeltaSeconds);
+		};
 	}
 	MapName = Options.MapName.IsEmpty() ? UGameMapsSettings::Get()->GameDefaultMap : Options.MapName;
 	return Engine->LoadMap(MapName, Error);
@@ -58,11 +146,21 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions)
 void FEngineLoop::Run()
 {
 	const double Start = FPlatformTime::Seconds();
-	for (FramesRun = 0; FramesRun < Options.Frames; ++FramesRun)
+	double LastFrame = Start;
+	for (FramesRun = 0; (Options.Frames < 0 || FramesRun < Options.Frames) && !Viewport.IsQuitRequested(); ++FramesRun)
 	{
-		Engine->Tick(Options.FixedStep);
-		GameSeconds += Options.FixedStep;
+		float Step = Options.FixedStep;
+		if (Step <= 0.f)
+		{
+			const double Now = FPlatformTime::Seconds();
+			Step = FMath::Clamp(float(Now - LastFrame), 0.f, MaxWindowedStep);
+			LastFrame = Now;
+		}
+		Engine->Tick(Step);
+		GameSeconds += Step;
 	}
+	// The last frame (and its screenshot) is finished before the report says what was written.
+	FlushRenderingCommands();
 	WallSeconds = FPlatformTime::Seconds() - Start;
 	PrintReport();
 }
@@ -75,8 +173,30 @@ void FEngineLoop::PrintReport() const
 		return;
 	}
 	const TArray<AActor*> Actors = World->GetActors();
-	std::printf("BrennGame: ran map '%s' headless: %d frames of %.4f s (%.2f s of game time) in %.2f s\n",
-		MapName.IsEmpty() ? "(empty)" : *MapName, FramesRun, double(Options.FixedStep), GameSeconds, WallSeconds);
+	const double MeanStep = FramesRun > 0 ? GameSeconds / FramesRun : 0.0;
+	std::printf("BrennGame: ran map '%s' %s: %d frames of %s%.4f s (%.2f s of game time) in %.2f s\n",
+		MapName.IsEmpty() ? "(empty)" : *MapName, bHeadless ? "headless" : "windowed", FramesRun,
+		Options.FixedStep > 0.f ? "" : "on average ", MeanStep, GameSeconds, WallSeconds);
+	std::printf("  %s RHI, %dx%d, %d frames drawn%s; sound: %s\n", *RHIName, Viewport.GetSize().X, Viewport.GetSize().Y,
+		int32(Viewport.GetNumFramesDrawn()), Viewport.IsQuitRequested() ? ", stopped by the player" : "",
+		FAudioDevice::GetMainDevice().GetDeviceName());
+	if (!ViewportOptions.ScreenshotPath.IsEmpty())
+	{
+		FString ScreenshotError;
+		if (Viewport.GetMode() == EViewportMode::NullRHI)
+		{
+			std::printf("  no screenshot: the null RHI draws nothing\n");
+		}
+		else if (FRendererModule::Get().GetScreenshotResult(ScreenshotError))
+		{
+			std::printf("  screenshot %s\n", *ViewportOptions.ScreenshotPath);
+		}
+		else
+		{
+			std::printf("  no screenshot: %s\n",
+				ScreenshotError.IsEmpty() ? *FString::Printf(TEXT("the run ended before frame %d"), ViewportOptions.NumFrames) : *ScreenshotError);
+		}
+	}
 	if (const AGameModeBase* GameMode = World->GetAuthGameMode())
 	{
 		std::printf("  game mode %s\n", *GameMode->GetClass()->GetName());
@@ -129,5 +249,8 @@ void FEngineLoop::Exit()
 		Engine->Shutdown();
 		Engine = nullptr;
 	}
+	// The worlds are gone: their render resources can go with the RHI.
+	Viewport.Shutdown();
+	FAudioDevice::SetMainDevice(nullptr);
 	FModuleManager::Get().UnloadModulesAtShutdown();
 }

@@ -1,27 +1,35 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "GameViewport.h"
 #include "LaunchOptions.h"
 
 class UEngine;
 
-// The program around the engine: start-up (modules, reflection, config, the engine and its first
-// map), the frames, and shut-down with a short report of what ran.
+// The program around the engine: start-up (modules, reflection, config, the viewport and its RHI, sound,
+// the engine and its first map), the frames, and shut-down with a short report of what ran.
 class FEngineLoop
 {
 public:
 	// False (with the message printed) when start-up failed; the exit code is then 1.
-	bool Init(const FLaunchOptions& InOptions);
-	// Runs frames until the frame count is reached.
+	bool Init(const FLaunchOptions& InOptions, const FGameViewportOptions& InViewportOptions);
+	// Runs frames until the frame count is reached or the player quits (window closed, Escape).
 	void Run();
+	// Safe after a failed Init.
 	void Exit();
+
+	bool IsHeadless() const { return bHeadless; }
 
 private:
 	void PrintReport() const;
 
 	FLaunchOptions Options;
+	FGameViewportOptions ViewportOptions;
+	FGameViewport Viewport;
 	UEngine* Engine = nullptr;
 	FString MapName;
+	FString RHIName;
+	bool bHeadless = true;
 	int32 FramesRun = 0;
 	double GameSeconds = 0.0;
 	double WallSeconds = 0.0;

@@ -1,5 +1,6 @@
 #include "CoreMinimal.h"
 #include "EngineLoop.h"
+#include "GameViewport.h"
 #include "LaunchOptions.h"
 
 #include <cstdio>
@@ -7,8 +8,9 @@
 int main(int argc, char** argv)
 {
 	FLaunchOptions Options;
+	FGameViewportOptions ViewportOptions;
 	FString Error;
-	if (!Options.Parse(argc, argv, Error))
+	if (!Options.Parse(argc, argv, Error) || !FGameViewportOptions::Parse(argc, argv, ViewportOptions, Error))
 	{
 		std::fprintf(stderr, "BrennGame: %s\n%s\n", *Error, FLaunchOptions::Usage());
 		return 2;
@@ -19,7 +21,7 @@ int main(int argc, char** argv)
 		return 0;
 	}
 	FEngineLoop Loop;
-	if (!Loop.Init(Options))
+	if (!Loop.Init(Options, ViewportOptions))
 	{
 		Loop.Exit();
 		return 1;

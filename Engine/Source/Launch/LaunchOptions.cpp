@@ -1,5 +1,7 @@
 #include "LaunchOptions.h"
 
+#include "GameViewport.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +27,8 @@ namespace
 
 const TCHAR* FLaunchOptions::Usage()
 {
-	return TEXT("usage: BrennGame [-map NAME] [-seed N] [-frames N] [-fixedstep SECONDS] [-headless]");
+	return TEXT("usage: BrennGame [-map NAME] [-seed N] [-frames N] [-fixedstep SECONDS] [-headless] [-input PATH]\n"
+				"                 [-nullrhi] [-onethread] [-screenshot PATH] [-ResX=W -ResY=H | -res=WxH]");
 }
 
 bool FLaunchOptions::Parse(int32 ArgC, const char* const* ArgV, FString& OutError)
@@ -93,6 +96,19 @@ bool FLaunchOptions::Parse(int32 ArgC, const char* const* ArgV, FString& OutErro
 				return false;
 			}
 			FixedStep = float(Number);
+		}
+		else if (Is("input"))
+		{
+			if (!Value(Text))
+			{
+				return false;
+			}
+			InputPath = Text;
+		}
+		else if (const int32 ViewportArguments = FGameViewportOptions::CountViewportArguments(ArgC, ArgV, Index))
+		{
+			// The viewport reads these itself (and says what is wrong with their values).
+			Index += ViewportArguments - 1;
 		}
 		else
 		{

@@ -49,7 +49,8 @@ TEST(Name, SplitsATrailingNumberOnlyWhenItIsAWellFormedSuffix)
 
 TEST(Name, ABaseAndANumberMakeTheSameNameAsTheSuffixedText)
 {
-    EXPECT_EQ(FName(TEXT("Foo_3")), FName(TEXT("foo"), 3));
+    // A text no other test interns: a name keeps the first casing the process saw.
+    EXPECT_EQ(FName(TEXT("Qux_3")), FName(TEXT("qux"), 3));
     EXPECT_EQ(FName(FName(TEXT("Foo")), 3), FName(TEXT("Foo_3")));
     EXPECT_NE(FName(TEXT("Foo_3")), FName(TEXT("Foo")));
     EXPECT_EQ(FName(TEXT("Foo_3")).GetComparisonIndex(), FName(TEXT("Foo")).GetComparisonIndex());

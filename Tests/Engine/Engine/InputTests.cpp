@@ -432,6 +432,29 @@ TEST_F(PlayerControllerInput, TheControllerStackAsksItsOwnComponentBeforeThePawn
 	EXPECT_EQ(Pawn->LastForward, 1.f);
 }
 
+TEST_F(PlayerControllerInput, APossessedPawnMovesOnItsInputInTheFrameTheKeyWentDown)
+{
+	// A controller spawned after its pawn would otherwise tick after it: the pawn would move a frame late.
+	APlayerController* Later = GetWorld()->SpawnActor<APlayerController>(APlayerController::StaticClass());
+	ASSERT_NE(Later, nullptr);
+	Player->SetInputFeed(nullptr);
+	Later->SetInputFeed(&Feed);
+	Later->Possess(Pawn);
+	ASSERT_EQ(Pawn->GetController(), Later);
+
+	const float StartX = Pawn->GetActorLocation().X;
+	Feed.KeyDown(EKeys::W);
+	Tick(1);
+	EXPECT_NEAR(Pawn->GetActorLocation().X - StartX, Pawn->Speed * FixedStep, 0.01f);
+
+	const TArray<FTickPrerequisite>& Prerequisites = Pawn->PrimaryActorTick.GetPrerequisites();
+	ASSERT_EQ(Prerequisites.Num(), 1) << "the first controller's ordering left with it";
+	EXPECT_EQ(Prerequisites[0].PrerequisiteObject.Get(), Later);
+
+	Later->UnPossess();
+	EXPECT_TRUE(Pawn->PrimaryActorTick.GetPrerequisites().IsEmpty());
+}
+
 TEST_F(PlayerControllerInput, AScriptedHeadlessRunMovesThePawnAndRecordsItsSoundsAndEffects)
 {
 	USoundWave* Shot = NewObject<USoundWave>(GetTransientPackage(), USoundWave::StaticClass(), FName(TEXT("Shot")));

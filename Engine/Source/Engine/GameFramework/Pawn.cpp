@@ -69,6 +69,8 @@ void APawn::Destroyed()
 void APawn::PossessedBy(AController* NewController)
 {
 	Controller = NewController;
+	// The controller reads this frame's input before the pawn moves on it.
+	AddTickPrerequisiteActor(Controller);
 	if (Controller && Controller->IsLocalPlayerController())
 	{
 		PawnClientRestart();
@@ -78,6 +80,10 @@ void APawn::PossessedBy(AController* NewController)
 void APawn::UnPossessed()
 {
 	DestroyPlayerInputComponent();
+	if (Controller)
+	{
+		PrimaryActorTick.RemovePrerequisite(Controller, Controller->PrimaryActorTick);
+	}
 	Controller = nullptr;
 }
 

@@ -7,12 +7,51 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace
 {
 constexpr int32 NumMixerChannels = 32;
+
+// Sends the process's standard error to /dev/null while it lives.
+// NOTE: alsa-lib prints a dozen lines of its own when there is no sound card; the caller's one
+// warning says the same. Anything another thread writes to stderr meanwhile is lost too.
+class FScopedSilentStdErr
+{
+public:
+	FScopedSilentStdErr()
+	{
+		std::fflush(stderr);
+		Saved = dup(STDERR_FILENO);
+		FILE* Null = std::fopen("/dev/null", "w");
+		if (Saved >= 0 && Null)
+		{
+			dup2(fileno(Null), STDERR_FILENO);
+		}
+		if (Null)
+		{
+			std::fclose(Null);
+		}
+	}
+	~FScopedSilentStdErr()
+	{
+		if (Saved >= 0)
+		{
+			std::fflush(stderr);
+			dup2(Saved, STDERR_FILENO);
+			close(Saved);
+		}
+	}
+	FScopedSilentStdErr(const FScopedSilentStdErr&) = delete;
+	FScopedSilentStdErr& operator=(const FScopedSilentStdErr&) = delete;
+
+private:
+	int Saved = -1;
+};
 
 void AppendU32(std::vector<uint8>& Out, uint32 Value)
 {
@@ -75,6 +114,7 @@ FSDLMixerAudioDevice::~FSDLMixerAudioDevice()
 
 bool FSDLMixerAudioDevice::Initialize(FString& OutError)
 {
+	FScopedSilentStdErr Silence;
 	if ((SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) == 0)
 	{
 		if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)

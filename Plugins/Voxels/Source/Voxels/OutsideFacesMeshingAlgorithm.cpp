@@ -17,6 +17,23 @@ FORCEINLINE uint32 OpenFaces(const uint8* Cell, int32 X, int32 Y, int32 Z, int32
            uint32(Y + 1 >= SizeY || Cell[SizeX] == 0) << 2 | uint32(X == 0 || Cell[-1] == 0) << 3 |
            uint32(Z + 1 >= SizeZ || Cell[Slice] == 0) << 4 | uint32(Z == 0 || Cell[-Slice] == 0) << 5;
 }
+
+// Open[I]: whether cell I of Row has an empty neighbour in the row or in one of the four rows beside it
+// (Below, Above: y - 1, y + 1; Under, Over: z - 1, z + 1), or lies at the row's end.
+void FindOpenCells(const uint8* __restrict Row, const uint8* __restrict Below, const uint8* __restrict Above,
+                   const uint8* __restrict Under, const uint8* __restrict Over, int32 Count, uint8* __restrict Open)
+{
+    for (int32 I = 0; I < Count; ++I)
+    {
+        Open[I] = uint8((Below[I] == 0) | (Above[I] == 0) | (Under[I] == 0) | (Over[I] == 0));
+    }
+    for (int32 I = 1; I + 1 < Count; ++I)
+    {
+        Open[I] |= uint8((Row[I - 1] == 0) | (Row[I + 1] == 0));
+    }
+    Open[0] = 1;
+    Open[Count - 1] = 1;
+}
 } // namespace
 
 void UOutsideFacesMeshingAlgorithm::GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out)
@@ -41,20 +58,8 @@ void UOutsideFacesMeshingAlgorithm::GenerateMesh(UVoxelMesh* Mesh, const FVoxelC
             RowY = Y;
             RowZ = Z;
             const uint8* Row = Cell - X;
-            const uint8* Below = Y > 0 ? Row - SizeX : EmptyRow;
-            const uint8* Above = Y + 1 < SizeY ? Row + SizeX : EmptyRow;
-            const uint8* Under = Z > 0 ? Row - Slice : EmptyRow;
-            const uint8* Over = Z + 1 < SizeZ ? Row + Slice : EmptyRow;
-            for (int32 I = 0; I < SizeX; ++I)
-            {
-                RowOpen[I] = uint8((Below[I] == 0) | (Above[I] == 0) | (Under[I] == 0) | (Over[I] == 0));
-            }
-            for (int32 I = 1; I + 1 < SizeX; ++I)
-            {
-                RowOpen[I] |= uint8((Row[I - 1] == 0) | (Row[I + 1] == 0));
-            }
-            RowOpen[0] = 1;
-            RowOpen[SizeX - 1] = 1;
+            FindOpenCells(Row, Y > 0 ? Row - SizeX : EmptyRow, Y + 1 < SizeY ? Row + SizeX : EmptyRow, Z > 0 ? Row - Slice : EmptyRow,
+                          Z + 1 < SizeZ ? Row + Slice : EmptyRow, SizeX, RowOpen);
         }
         return RowOpen[X] != 0;
     };

@@ -1,0 +1,163 @@
+// The game executable run as a player or CI starts it: its command line, its headless frames and its report.
+
+#include "OpenGL/EGLOffscreenContext.h"
+
+#include <gtest/gtest.h>
+
+// stb_image itself is compiled into this program by HeadlessFrameTests.cpp.
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifdef BRENN_GAME_EXECUTABLE
+
+namespace
+{
+struct FRunResult
+{
+	int ExitCode = -1;
+	std::string Output; // standard output and error together
+};
+
+std::string Quote(const std::string& Arg)
+{
+	std::string Quoted = "'";
+	for (char C : Arg)
+	{
+		Quoted += C == '\'' ? std::string("'\\''") : std::string(1, C);
+	}
+	return Quoted + "'";
+}
+
+FRunResult RunGame(const std::vector<std::string>& Args)
+{
+	std::string Command = Quote(BRENN_GAME_EXECUTABLE);
+	for (const std::string& Arg : Args)
+	{
+		Command += " " + Quote(Arg);
+	}
+	Command += " 2>&1 </dev/null";
+	FRunResult Result;
+	FILE* Pipe = popen(Command.c_str(), "r");
+	if (!Pipe)
+	{
+		return Result;
+	}
+	char Buffer[4096];
+	size_t Read = 0;
+	while ((Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) > 0)
+	{
+		Result.Output.append(Buffer, Read);
+	}
+	const int Status = pclose(Pipe);
+	Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+	return Result;
+}
+
+std::string WriteTempFile(const std::string& Name, const std::string& Text)
+{
+	const std::string Path = ::testing::TempDir() + Name;
+	std::ofstream(Path) << Text;
+	return Path;
+}
+
+// A crate on a floor tile, the player start a few metres in front of it looking at its middle.
+std::string WriteCrateMap()
+{
+	return WriteTempFile("launch-crate-map.json", R"({
+  "Actors": [
+    {"Class": "/Script/Engine.PlayerStart", "Name": "Start", "Location": [-250, 0, 50], "Rotation": [0, 0, 0]},
+    {"Class": "/Script/Voxels.VoxelMeshActor", "Name": "Floor", "Location": [0, 0, 0],
+     "Components": {"RenderComponent": {"VoxelMesh": "/Game/Meshes/Floor/FloorTile_Grass.FloorTile_Grass"}}},
+    {"Class": "/Script/Voxels.VoxelMeshActor", "Name": "Crate", "Location": [0, 0, 0],
+     "Components": {"RenderComponent": {"VoxelMesh": "/Game/Meshes/Props/Crate.Crate"}}}
+  ]
+})");
+}
+
+int ColourDistance(const unsigned char* A, const unsigned char* B)
+{
+	return std::abs(A[0] - B[0]) + std::abs(A[1] - B[1]) + std::abs(A[2] - B[2]);
+}
+} // namespace
+
+TEST(GameExecutable, ABadCommandLineStopsWithOneMessageNamingTheArgument)
+{
+	const std::string BadScript = WriteTempFile("launch-bad-input.txt", "0 down W\n3 jump W\n");
+	struct FCase
+	{
+		std::vector<std::string> Args;
+		int ExitCode;
+		const char* Named; // in the message
+		bool bUsage;       // the usage line follows
+	};
+	const FCase Cases[] = {
+		{{"-nosuchoption"}, 2, "-nosuchoption", true},
+		{{"-frames", "ten"}, 2, "-frames", true},
+		{{"-screenshot"}, 2, "-screenshot", true},
+		{{"-res=800by600"}, 2, "-res", true},
+		{{"-input"}, 2, "-input", true},
+		{{"-nullrhi", "-input", "/nonexistent/run.txt"}, 1, "/nonexistent/run.txt", false},
+		{{"-nullrhi", "-input", BadScript}, 1, "launch-bad-input.txt:2", false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FRunResult Run = RunGame(Case.Args);
+		EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Case.Args[0] << "\n" << Run.Output;
+		EXPECT_NE(Run.Output.find(Case.Named), std::string::npos) << Run.Output;
+		EXPECT_EQ(Run.Output.find("usage: BrennGame") != std::string::npos, Case.bUsage) << Run.Output;
+		EXPECT_EQ(Run.Output.find("BrennGame: ran map"), std::string::npos) << "no frame runs after bad input";
+	}
+}
+
+TEST(GameExecutable, ANullRHIRunWithAScriptedInputFileReportsWhatRan)
+{
+	const std::string Map = WriteCrateMap();
+	const std::string Script = WriteTempFile("launch-input.txt", "0 down W\n2 up W\n");
+	const FRunResult Run = RunGame({"-nullrhi", "-map", Map, "-frames", "4", "-input", Script});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_NE(Run.Output.find("headless: 4 frames of 0.0167 s"), std::string::npos) << Run.Output;
+	EXPECT_NE(Run.Output.find("Null RHI"), std::string::npos) << Run.Output;
+	EXPECT_NE(Run.Output.find("VoxelMeshActor x2"), std::string::npos) << Run.Output;
+}
+
+TEST(GameExecutable, AHeadlessRunWritesAScreenshotOfTheLastFrameSeenFromThePlayer)
+{
+	{
+		FString Error;
+		if (!FEGLOffscreenContext::Create(FIntPoint(16, 16), Error))
+		{
+			GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
+		}
+	}
+	const std::string Map = WriteCrateMap();
+	const std::string Shot = ::testing::TempDir() + "launch-headless.png";
+	std::remove(Shot.c_str());
+	const FRunResult Run = RunGame({"-headless", "-map", Map, "-frames", "3", "-res=160x96", "-screenshot", Shot});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_NE(Run.Output.find("OpenGL"), std::string::npos) << Run.Output;
+	EXPECT_NE(Run.Output.find("screenshot " + Shot), std::string::npos) << Run.Output;
+
+	int Width = 0;
+	int Height = 0;
+	int Channels = 0;
+	unsigned char* Pixels = stbi_load(Shot.c_str(), &Width, &Height, &Channels, 4);
+	ASSERT_NE(Pixels, nullptr) << Shot << " is missing or not a PNG";
+	EXPECT_EQ(Width, 160);
+	EXPECT_EQ(Height, 96);
+	auto At = [&](int X, int Y) { return Pixels + (size_t(Y) * Width + X) * 4; };
+	const unsigned char Black[3] = {0, 0, 0};
+	// The sky above the crate is drawn (not an empty target), and the crate in the middle stands out from it.
+	EXPECT_GT(ColourDistance(At(Width / 2, 2), Black), 60);
+	EXPECT_GT(ColourDistance(At(Width / 2, Height / 2), At(Width / 2, 2)), 60);
+	stbi_image_free(Pixels);
+}
+
+#endif // BRENN_GAME_EXECUTABLE
