@@ -41,7 +41,8 @@ FRunResult RunGame(const std::vector<std::string>& Args)
 	std::string Command = Quote(BRENN_GAME_EXECUTABLE);
 	for (const std::string& Arg : Args)
 	{
-		Command += " " + Quote(Arg);
+		Command += ' ';
+		Command += Quote(Arg);
 	}
 	Command += " 2>&1 </dev/null";
 	FRunResult Result;

@@ -3,11 +3,9 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
-namespace
-{
-// Contexts alive on the surfaceless display: terminating it would end every one of them.
-int32 GNumLiveContexts = 0;
-} // namespace
+// NOTE: the surfaceless display is initialised once and never terminated. Terminating it unloads the
+// driver, which keeps allocations for the life of the process and would then lose them; keeping it
+// also saves reloading the driver for every new context.
 
 std::unique_ptr<FEGLOffscreenContext> FEGLOffscreenContext::Create(FIntPoint Size, FString& OutError)
 {
@@ -33,10 +31,6 @@ std::unique_ptr<FEGLOffscreenContext> FEGLOffscreenContext::Create(FIntPoint Siz
 	}
 	if (!eglBindAPI(EGL_OPENGL_API))
 	{
-		if (GNumLiveContexts == 0)
-		{
-			eglTerminate(Display);
-		}
 		OutError = TEXT("EGL cannot bind the desktop OpenGL API");
 		return nullptr;
 	}
@@ -50,13 +44,8 @@ std::unique_ptr<FEGLOffscreenContext> FEGLOffscreenContext::Create(FIntPoint Siz
 	if (Context == EGL_NO_CONTEXT)
 	{
 		OutError = FString::Printf(TEXT("no OpenGL 3.3 core context (EGL error 0x%x)"), unsigned(eglGetError()));
-		if (GNumLiveContexts == 0)
-		{
-			eglTerminate(Display);
-		}
 		return nullptr;
 	}
-	++GNumLiveContexts;
 	std::unique_ptr<FEGLOffscreenContext> Result(new FEGLOffscreenContext());
 	Result->Display = Display;
 	Result->Context = Context;
@@ -74,10 +63,6 @@ FEGLOffscreenContext::~FEGLOffscreenContext()
 		}
 		eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 		eglDestroyContext(Display, Context);
-		if (--GNumLiveContexts == 0)
-		{
-			eglTerminate(Display);
-		}
 	}
 }
 
