@@ -85,8 +85,9 @@ void UGreedyMeshingAlgorithm::MeshAxis(int32 D, UVoxelMesh* Mesh, const FVoxelCo
                 }
                 continue;
             }
-            const uint8* Low = Source + RowBase;
-            const uint8* High = Source + RowBase + StepD;
+            // Only rows inside the grid get a pointer: the first and last slices have one side outside it.
+            const uint8* Low = bHasLow ? Source + RowBase : nullptr;
+            const uint8* High = bHasHigh ? Source + RowBase + StepD : nullptr;
             for (int32 I = 0; I < DimU; ++I, ++Element)
             {
                 const int32 A = bHasLow ? Low[I * StepU] : 0;
