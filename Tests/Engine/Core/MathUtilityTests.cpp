@@ -1,5 +1,5 @@
 #include "Math/Plane.h"
-#include "Math/UnrealMathUtility.h"
+#include "Math/MathUtility.h"
 
 #include "MathTestSupport.h"
 

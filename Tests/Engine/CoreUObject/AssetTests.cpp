@@ -6,7 +6,7 @@
 #include "Serialization/CustomVersion.h"
 #include "Serialization/JsonPropertySerializer.h"
 #include "TestProjectRoot.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>

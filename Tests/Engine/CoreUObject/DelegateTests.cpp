@@ -2,7 +2,7 @@
 
 #include "UObject/Class.h"
 #include "UObject/GarbageCollection.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <gtest/gtest.h>
 

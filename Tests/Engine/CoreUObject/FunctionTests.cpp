@@ -1,7 +1,7 @@
 #include "TestObjects.h"
 
 #include "UObject/Class.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "UObject/Class.h"
 #include "UObject/CoreStructs.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "AssetTestTypes.h"
 #include "TestProjectRoot.h"
 #include "UObject/PropertyText.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>

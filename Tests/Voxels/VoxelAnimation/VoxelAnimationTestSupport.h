@@ -2,7 +2,7 @@
 
 // A headless world with animation assets made in code and actors that play them.
 
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 #include "VoxelAnimation.h"
 #include "VoxelAnimationTestTypes.h"
 #include "VoxelMesh.h"

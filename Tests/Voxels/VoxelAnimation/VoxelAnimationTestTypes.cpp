@@ -1,7 +1,7 @@
 #include "VoxelAnimationTestTypes.h"
 
 #include "UObject/Reflection.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 #include "VoxelAnimation.h"
 #include "VoxelMeshComponent.h"
 

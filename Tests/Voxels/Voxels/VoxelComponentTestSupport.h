@@ -10,7 +10,7 @@
 #include "RHI/NullRHI.h"
 #include "RenderingThread.h"
 #include "UObject/Package.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 #include "UObject/UObjectIterator.h"
 #include "VoxelMesh.h"
 #include "VoxelMeshComponent.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "HAL/Platform.h"
-#include "HAL/UnrealMemory.h"
+#include "HAL/Memory.h"
 #include "Misc/AssertionMacros.h"
 #include "Templates/TypeHash.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/TemplateUtilities.h"
 
 #include <algorithm>
 #include <initializer_list>

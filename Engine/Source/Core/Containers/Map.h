@@ -4,7 +4,7 @@
 #include "Containers/Set.h"
 #include "Misc/AssertionMacros.h"
 #include "Templates/Tuple.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/TemplateUtilities.h"
 
 #include <initializer_list>
 

@@ -2,10 +2,10 @@
 
 #include "Containers/Array.h"
 #include "HAL/Platform.h"
-#include "HAL/UnrealMemory.h"
+#include "HAL/Memory.h"
 #include "Misc/AssertionMacros.h"
 #include "Templates/TypeHash.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/TemplateUtilities.h"
 
 #include <initializer_list>
 #include <new>

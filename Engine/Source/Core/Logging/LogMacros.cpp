@@ -1,6 +1,6 @@
 #include "Logging/LogMacros.h"
 
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 #include "Logging/LogCapture.h"
 
 #include <cstdarg>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Math/Color.h"
-#include "Math/UnrealMathUtility.h"
+#include "Math/MathUtility.h"
 
 struct FVector;
 struct FVector4;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Math/IntVector.h"
-#include "Math/UnrealMathUtility.h"
+#include "Math/MathUtility.h"
 #include "Math/Vector2D.h"
 
 struct FRotator;

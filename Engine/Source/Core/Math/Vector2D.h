@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Math/IntPoint.h"
-#include "Math/UnrealMathUtility.h"
+#include "Math/MathUtility.h"
 
 struct FVector;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Containers/UnrealString.h"
+#include "Containers/String.h"
 #include "HAL/Platform.h"
 #include "Misc/AssertionMacros.h"
 

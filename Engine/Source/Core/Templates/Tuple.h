@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Templates/TypeHash.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/TemplateUtilities.h"
 
 #include <tuple>
 

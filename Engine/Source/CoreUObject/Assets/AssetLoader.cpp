@@ -6,7 +6,7 @@
 #include "Serialization/AssetArchive.h"
 #include "Serialization/AssetDocument.h"
 #include "Serialization/JsonPropertySerializer.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "Logging/LogMacros.h"
 #include "Serialization/AssetArchive.h"
 #include "Serialization/JsonPropertySerializer.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <filesystem>
 #include <system_error>

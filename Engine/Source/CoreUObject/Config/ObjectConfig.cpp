@@ -9,7 +9,7 @@
 
 #include "Misc/ConfigCacheIni.h"
 #include "UObject/PropertyText.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #include "Serialization/JsonPropertySerializer.h"
 
 #include "UObject/PropertyText.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <charconv>
 #include <cmath>

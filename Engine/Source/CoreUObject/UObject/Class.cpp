@@ -3,7 +3,7 @@
 #include "UObject/GarbageCollection.h"
 #include "UObject/ObjectSystemInternals.h"
 #include "UObject/Reflection.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "UObject/GarbageCollection.h"
 #include "UObject/ObjectSystemInternals.h"
 #include "UObject/UObjectArray.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <unordered_map>
 #include <vector>

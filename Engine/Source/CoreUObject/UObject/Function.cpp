@@ -1,7 +1,7 @@
 #include "UObject/Function.h"
 
 #include "UObject/Reflection.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 REGISTER_CLASS(UFunction, "/Script/CoreUObject")
 {

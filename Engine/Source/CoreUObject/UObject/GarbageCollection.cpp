@@ -2,7 +2,7 @@
 
 #include "UObject/ObjectSystemInternals.h"
 #include "UObject/UObjectArray.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <map>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "UObject/ObjectSystemInternals.h"
 #include "UObject/Reflection.h"
 #include "UObject/UObjectArray.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 REGISTER_CLASS(UObject, "/Script/CoreUObject")
 {

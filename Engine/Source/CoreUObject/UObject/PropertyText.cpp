@@ -4,7 +4,7 @@
 #include "UObject/PropertyText.h"
 
 #include "Assets/AssetLoader.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <new>
 

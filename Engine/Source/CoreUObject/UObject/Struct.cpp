@@ -2,7 +2,7 @@
 
 #include "UObject/GarbageCollection.h"
 #include "UObject/Reflection.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 REGISTER_CLASS(UStruct, "/Script/CoreUObject")
 {

@@ -11,7 +11,7 @@
 #include "GameFramework/Pawn.h"
 #include "GameFramework/WorldSettings.h"
 #include "UObject/PropertyText.h"
-#include "UObject/UnrealType.h"
+#include "UObject/Properties.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,7 +8,7 @@
 #include "GameFramework/HUD.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerStart.h"
-#include "Math/UnrealMathUtility.h"
+#include "Math/MathUtility.h"
 #include "UObject/Reflection.h"
 
 REGISTER_CLASS(AGameModeBase, "/Script/Engine", CLASS_Transient | CLASS_NotPlaceable)

@@ -53,7 +53,7 @@ struct ENGINE_API FBodyInstance
 
 	// Follow the component: call on every change of its world transform. A new scale rebuilds the shapes.
 	void SetBodyTransform(const FTransform& NewTransform);
-	FTransform GetUnrealWorldTransform() const { return BodyTransform; }
+	FTransform GetWorldTransform() const { return BodyTransform; }
 	// World bounds of the body's shapes; an invalid box without a body.
 	FBox GetBodyBounds() const;
 

@@ -1,4 +1,4 @@
-#include "Math/UnrealMathUtility.h"
+#include "Math/MathUtility.h"
 
 #include "Math/CrtRandom.h"
 #include "Math/Plane.h"

@@ -5,7 +5,7 @@
 #include "Misc/CString.h"
 #include "Misc/Char.h"
 #include "Templates/TypeHash.h"
-#include "Templates/UnrealTemplate.h"
+#include "Templates/TemplateUtilities.h"
 
 #include <string_view>
 #include <type_traits>
