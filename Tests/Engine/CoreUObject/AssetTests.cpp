@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace
 {
 	class AssetFiles : public ::testing::Test
@@ -318,6 +321,12 @@ TEST_F(AssetFiles, BadFilesAreRefusedWithOneMessageNamingFileAndPropertyAndNothi
 			TEXT("Content/Bad/Number.json: property 'I32': expected an integer from -2147483648 to 2147483647, found the string \"seven\"")},
 		{"Bad/Range.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"U8": 256}})", TEXT("/Game/Bad/Range.Range"),
 			TEXT("property 'U8': expected an integer from 0 to 255, found 256")},
+		{"Bad/Float64.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"I64": 9223372036854775808.0}})",
+			TEXT("/Game/Bad/Float64.Float64"), TEXT("property 'I64': expected an integer from -9223372036854775808 to 9223372036854775807")},
+		{"Bad/BigFloat.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"F": 1e39}})", TEXT("/Game/Bad/BigFloat.BigFloat"),
+			TEXT("property 'F': expected a number within the range of a float, found 1e+39")},
+		{"Bad/FloatU64.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"U64": 18446744073709551616.0}})",
+			TEXT("/Game/Bad/FloatU64.FloatU64"), TEXT("property 'U64': expected an integer from 0 to 18446744073709551615")},
 		{"Bad/Vector.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Vec": [1, 2]}})", TEXT("/Game/Bad/Vector.Vector"),
 			TEXT("property 'Vec': expected a Vector as 3 numbers [X, Y, Z] or an object, found an array")},
 		{"Bad/Deep.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Items": [{}, {"Offset": {"X": true}}]}})",
@@ -356,6 +365,54 @@ TEST_F(AssetFiles, BadFilesAreRefusedWithOneMessageNamingFileAndPropertyAndNothi
 		ASSERT_TRUE(FPackageName::SplitObjectPath(Case.Path, Parts));
 		EXPECT_FALSE(IsValid(FindPackage(nullptr, *Parts.PackageName))) << *Parts.PackageName;
 	}
+}
+
+TEST_F(AssetFiles, DeeplyNestedOrOverstatedDocumentsAreRefusedWithoutRunningOutOfStackOrMemory)
+{
+	struct FCase
+	{
+		const char* File;
+		std::string Bytes;
+		const TCHAR* Path;
+		const TCHAR* Expected;
+	};
+	const FCase Cases[] = {
+		// 200000 nested one-element arrays.
+		{"Hostile/Deep.cbor", std::string(200000, '\x81'), TEXT("/Game/Hostile/Deep.Deep"),
+			TEXT("Content/Hostile/Deep.cbor: expected at most 256 levels of nested arrays and objects")},
+		// Well formed, but the message about the bad version would print the whole value.
+		{"Hostile/DeepText.json",
+			"{\"Class\": \"/Script/CoreUObjectTests.TextTestObject\", \"CustomVersions\": {\"Dev-Framework\": " + std::string(200000, '[') +
+				std::string(200000, ']') + "}}",
+			TEXT("/Game/Hostile/DeepText.DeepText"), TEXT("Content/Hostile/DeepText.json: expected at most 256 levels")},
+		// An array that claims 2^28 and 2^40 elements in a file of a few bytes.
+		{"Hostile/Claims.cbor", std::string("\x9a\x10\x00\x00\x00\x01", 6), TEXT("/Game/Hostile/Claims.Claims"),
+			TEXT("Content/Hostile/Claims.cbor: malformed CBOR at byte")},
+		{"Hostile/ClaimsMore.cbor", std::string("\xa1\x60\x9b\x00\x00\x01\x00\x00\x00\x00\x00\xf6", 12), TEXT("/Game/Hostile/ClaimsMore.ClaimsMore"),
+			TEXT("Content/Hostile/ClaimsMore.cbor: malformed CBOR at byte")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.File);
+		Project.Write(std::string("Content/") + Case.File, Case.Bytes);
+		const FString Error = LoadFailure(Case.Path);
+		EXPECT_TRUE(Error.Contains(Case.Expected)) << *Error;
+	}
+}
+
+TEST_F(AssetFiles, LinksThatLeadOutOfTheContentFolderAreRefused)
+{
+	namespace fs = std::filesystem;
+	Project.Write("Secret.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject"})");
+	Project.Write("Outside/Inner.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject"})");
+	Project.Write("Content/Real/Inner.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject"})");
+	fs::create_symlink(Project.Root / "Secret.json", Project.Root / "Content" / "Linked.json");
+	fs::create_directory_symlink(Project.Root / "Outside", Project.Root / "Content" / "LinkedDir");
+	fs::create_directory_symlink(Project.Root / "Content" / "Real", Project.Root / "Content" / "Alias");
+
+	EXPECT_TRUE(LoadFailure(TEXT("/Game/Linked.Linked")).Contains(TEXT("path '/Game/Linked' leaves the content folder: Content/Linked.json is a link")));
+	EXPECT_TRUE(LoadFailure(TEXT("/Game/LinkedDir/Inner.Inner")).Contains(TEXT("path '/Game/LinkedDir/Inner' leaves the content folder")));
+	EXPECT_NE(Load<UTextTestObject>(TEXT("/Game/Alias/Inner.Inner")), nullptr) << "a link that stays inside the folder is fine";
 }
 
 TEST_F(AssetFiles, PathsThatLeaveTheContentFoldersAreRefused)

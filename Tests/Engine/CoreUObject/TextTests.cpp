@@ -110,6 +110,9 @@ TEST(PropertyText, BadTextIsRefusedWithWhatWasExpectedAndLeavesNothingHalfRead)
 	const FCase Cases[] = {
 		{TEXT("I32"), TEXT("seven"), TEXT("")},
 		{TEXT("U8"), TEXT("256"), TEXT("")},
+		{TEXT("I8"), TEXT("-129"), TEXT("")},
+		{TEXT("U16"), TEXT("65536"), TEXT("")},
+		{TEXT("F"), TEXT("1e39"), TEXT("A number expected for property F")},
 		{TEXT("I32"), TEXT("5 6"), TEXT("")},
 		{TEXT("Goal"), TEXT("Sideways"), TEXT("")},
 		{TEXT("Vec"), TEXT("X=1"), TEXT("expected a Vector value (Member=Value,...) in parentheses")},

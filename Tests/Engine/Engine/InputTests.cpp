@@ -115,6 +115,8 @@ TEST(InputSettings, SkipsABadMappingWithOneMessageNamingFileLineAndField)
 		{TEXT("+ActionMappings=(ActionName=\"Fire,Key=LeftMouseButton)"), TEXT("ActionMappings: ActionName: the quoted text is not closed")},
 		{TEXT("+ActionMappings=(ActionName=Fire,Key=LeftMouseButton,bAlt=Maybe)"), TEXT("ActionMappings: bAlt: expected True or False, found 'Maybe'")},
 		{TEXT("+AxisConfig=(AxisKeyName=MouseX,AxisProperties=(Sensitivity=x))"), TEXT("AxisConfig: AxisProperties.Sensitivity: expected a number")},
+		{TEXT("+AxisMappings=(AxisName=\"MoveForward\",Key=W,Scale=nan)"), TEXT("AxisMappings: Scale: expected a number, found 'nan'")},
+		{TEXT("+AxisConfig=(AxisKeyName=MouseX,AxisProperties=(Sensitivity=1e39))"), TEXT("AxisConfig: AxisProperties.Sensitivity: expected a number")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -349,6 +351,9 @@ TEST(ScriptedInput, ReadsATimelineAndRefusesABadLineByLineAndField)
 		{TEXT("0 move 1 up\n"), TEXT("run.txt:1: move: y: expected a number, found 'up'")},
 		{TEXT("0 tap C 0\n"), TEXT("run.txt:1: tap: frames: expected a whole number of 1 or more")},
 		{TEXT("0 viewport 0 720\n"), TEXT("run.txt:1: viewport:")},
+		{TEXT("0 move nan 1\n"), TEXT("run.txt:1: move: x: expected a number, found 'nan'")},
+		{TEXT("0 wheel 1e39\n"), TEXT("run.txt:1: wheel: notches: expected a number")},
+		{TEXT("2147483646 tap C 5\n"), TEXT("run.txt:1: tap: frames: the key would be let go after the last frame")},
 	};
 	for (const FCase& Case : Cases)
 	{

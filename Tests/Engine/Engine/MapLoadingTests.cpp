@@ -5,9 +5,11 @@
 #include "Engine/MapLoader.h"
 #include "GameFramework/PlayerStart.h"
 #include "GameFramework/WorldSettings.h"
+#include "Config/ProjectPaths.h"
 #include "Logging/LogCapture.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace
@@ -193,6 +195,22 @@ TEST_F(MapLoading, AMissingMapNamesTheFileItLookedFor)
 	EXPECT_TRUE(Error.Contains(TEXT("Content/Maps/NoSuchMap.json"))) << *Error;
 	EXPECT_FALSE(LoadMap(TEXT("/Game/../Secrets"), &Error));
 	EXPECT_FALSE(Error.IsEmpty());
+
+	// A map file that links out of the content folder is refused like a path with "..".
+	namespace fs = std::filesystem;
+	const FString PreviousRoot = FProjectPaths::RootDir();
+	const fs::path Root = fs::path(::testing::TempDir()) / "brenn-map-links";
+	fs::remove_all(Root);
+	fs::create_directories(Root / "Content" / "Maps");
+	std::ofstream(Root / "Outside.json") << "{}";
+	fs::create_symlink(Root / "Outside.json", Root / "Content" / "Maps" / "Linked.json");
+	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+	FString Filename;
+	const bool bResolved = FMapLoader::ResolveMapFile(TEXT("Linked"), Filename, Error);
+	FProjectPaths::SetRootDir(PreviousRoot);
+	fs::remove_all(Root);
+	EXPECT_FALSE(bResolved);
+	EXPECT_TRUE(Error.Contains(TEXT("Map 'Linked': path '/Game/Maps/Linked' leaves the content folder"))) << *Error;
 }
 
 TEST_F(MapLoading, UnknownPropertiesAreSkippedWithAWarning)

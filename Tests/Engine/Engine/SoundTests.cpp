@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ public:
 	}
 	~FScopedContentRoot()
 	{
-		for (const char* Package : {"/Game/Sounds/Shot", "/Game/Sounds/Other", "/Game/Sounds/Missing", "/Game/Sounds/Bad", "/Game/Sounds/Escape"})
+		for (const char* Package : {"/Game/Sounds/Shot", "/Game/Sounds/Other", "/Game/Sounds/Missing", "/Game/Sounds/Bad", "/Game/Sounds/Escape", "/Game/Sounds/Linked"})
 		{
 			FAssetLoader::UnloadPackage(FString(Package));
 		}
@@ -136,12 +137,15 @@ TEST(WaveData, DecodesPcmOfEveryWidthToSixteenBits)
 	};
 	float Half = 0.5f;
 	std::string FloatBytes(reinterpret_cast<const char*>(&Half), 4);
+	const float Loud[] = {1e10f, -1e10f, 2.f, std::numeric_limits<float>::quiet_NaN()};
+	std::string LoudBytes(reinterpret_cast<const char*>(Loud), sizeof(Loud));
 	const FCase Cases[] = {
 		{"16-bit mono", MakeWav(1, 1, 22050, 16, Bytes({0xE8, 0x03, 0x18, 0xFC})), 1, {1000, -1000}},
 		{"8-bit stereo, unsigned", MakeWav(1, 2, 8000, 8, Bytes({0x80, 0xFF})), 2, {0, 32512}},
 		{"24-bit", MakeWav(1, 1, 48000, 24, Bytes({0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F})), 1, {-32768, 32767}},
 		{"32-bit integer", MakeWav(1, 1, 44100, 32, Bytes({0x00, 0x00, 0x00, 0x40})), 1, {16384}},
 		{"32-bit float", MakeWav(3, 1, 44100, 32, FloatBytes), 1, {16383}},
+		{"32-bit float beyond full scale clips, NaN is silent", MakeWav(3, 1, 44100, 32, LoudBytes), 1, {32767, -32767, 32767, 0}},
 		{"extensible 16-bit", MakeWav(0xFFFE, 1, 44100, 16, Bytes({0x01, 0x00})), 1, {1}},
 		{"a trailing half frame is dropped", MakeWav(1, 2, 44100, 16, Bytes({1, 0, 2, 0, 3, 0})), 2, {1, 2}},
 	};
@@ -216,6 +220,10 @@ TEST(SoundWaveAsset, ABadOrMissingWaveFailsTheLoadWithTheFileAndTheField)
 	Project.Write("Content/Sounds/Bad.json", R"({"Class": "/Script/Engine.SoundWave"})");
 	Project.Write("Content/Sounds/Bad.wav", MakeWav(1, 1, 22050, 12, Bytes({0, 0})));
 	Project.Write("Content/Sounds/Escape.json", R"({"Class": "/Script/Engine.SoundWave", "Properties": {"SourceFile": "../../Secret.wav"}})");
+	Project.Write("Secret.wav", MakeWav(1, 1, 22050, 8, Bytes({0x80, 0x80})));
+	Project.Write("Content/Sounds/Linked.json", R"({"Class": "/Script/Engine.SoundWave", "Properties": {"SourceFile": "Waves/Linked.wav"}})");
+	std::filesystem::create_directories(Project.Root / "Content" / "Sounds" / "Waves");
+	std::filesystem::create_symlink(Project.Root / "Secret.wav", Project.Root / "Content" / "Sounds" / "Waves" / "Linked.wav");
 	struct FCase
 	{
 		const TCHAR* Path;
@@ -225,6 +233,7 @@ TEST(SoundWaveAsset, ABadOrMissingWaveFailsTheLoadWithTheFileAndTheField)
 		{TEXT("/Game/Sounds/Missing.Missing"), TEXT("Content/Sounds/Missing.wav: cannot read the file")},
 		{TEXT("/Game/Sounds/Bad.Bad"), TEXT("Content/Sounds/Bad.wav: fmt : bits per sample: 12 is not supported")},
 		{TEXT("/Game/Sounds/Escape.Escape"), TEXT("SourceFile: '../../Secret.wav' may not have")},
+		{TEXT("/Game/Sounds/Linked.Linked"), TEXT("path '/Game/Sounds/Linked' leaves the content folder: Content/Sounds/Waves/Linked.wav is a link")},
 	};
 	for (const FCase& Case : Cases)
 	{

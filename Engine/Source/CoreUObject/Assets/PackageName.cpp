@@ -20,6 +20,25 @@ namespace
 		std::error_code Error;
 		return std::filesystem::is_regular_file(std::filesystem::path(*Path), Error);
 	}
+
+	// The package names were checked segment by segment, but a link inside the folder can still point out.
+	bool ResolvesInside(const FString& Root, const FString& Filename)
+	{
+		namespace fs = std::filesystem;
+		std::error_code Error;
+		const fs::path RealRoot = fs::weakly_canonical(fs::path(*Root), Error);
+		if (Error)
+		{
+			return false;
+		}
+		const fs::path RealFile = fs::weakly_canonical(fs::path(*Filename), Error);
+		if (Error)
+		{
+			return false;
+		}
+		const fs::path Relative = RealFile.lexically_relative(RealRoot);
+		return !Relative.empty() && *Relative.begin() != fs::path("..") && *Relative.begin() != fs::path(".");
+	}
 }
 
 bool FPackageName::SplitObjectPath(const FString& ObjectPath, FObjectPathParts& OutParts, FString* OutError)
@@ -143,12 +162,29 @@ bool FPackageName::FindPackageFile(const FString& PackageName, FString& OutFilen
 		const FString Candidate = Base + Extension;
 		if (FileExists(Candidate))
 		{
+			if (!CheckStaysInContentFolder(PackageName, Candidate, OutError))
+			{
+				return false;
+			}
 			OutFilename = Candidate;
 			return true;
 		}
 	}
 	const FString Shown = FProjectPaths::MakeRelativeToRoot(Base);
 	OutError = FString::Printf(TEXT("no asset file for '%s': expected %s.json or %s.cbor"), *PackageName, *Shown, *Shown);
+	return false;
+}
+
+bool FPackageName::CheckStaysInContentFolder(const FString& PackageName, const FString& Filename, FString& OutError)
+{
+	const bool bEngine = PackageName.StartsWith(TEXT("/Engine/"), ESearchCase::CaseSensitive);
+	const FString Root = bEngine ? FProjectPaths::EngineContentDir() : FProjectPaths::ProjectContentDir();
+	if (ResolvesInside(Root, Filename))
+	{
+		return true;
+	}
+	OutError = FString::Printf(TEXT("path '%s' leaves the content folder: %s is a link to a place outside %s"), *PackageName,
+		*FProjectPaths::MakeRelativeToRoot(Filename), *FProjectPaths::MakeRelativeToRoot(Root));
 	return false;
 }
 

@@ -30,8 +30,13 @@ public:
 	// control characters, or a root other than /Game and /Engine. The error says which rule failed.
 	static bool TryConvertPackageNameToFileBase(const FString& PackageName, FString& OutFileBase, FString& OutError);
 
-	// The existing file of a content package: <base>.json, else <base>.cbor. Fails with the paths tried.
+	// The existing file of a content package: <base>.json, else <base>.cbor. Fails with the paths tried,
+	// or when the file found is a link (or lies below a linked folder) that leads out of the content folder.
 	static bool FindPackageFile(const FString& PackageName, FString& OutFilename, FString& OutError);
+
+	// Fails, saying so, when Filename (a file of the content package, existing or not) resolves through a
+	// symbolic link to somewhere outside that package's content folder.
+	static bool CheckStaysInContentFolder(const FString& PackageName, const FString& Filename, FString& OutError);
 
 	// "/Game/Dir/Name" -> "Name"
 	static FString GetShortName(const FString& PackageName);

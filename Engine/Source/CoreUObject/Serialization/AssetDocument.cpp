@@ -27,12 +27,16 @@ bool FAssetDocument::ReadFile(const FString& Filename, FAssetJson& OutDocument, 
 
 namespace
 {
+	// Deeper documents are refused: the CBOR reader recurses once per level, so a file of nested
+	// one-element arrays would otherwise run the stack out.
+	constexpr std::size_t MaxNestingDepth = 256;
+
 	// Builds the document from parse events. Unlike the library's own builder it reserves arrays and
 	// objects whose size the data states (CBOR does), which makes large assets load several times faster.
 	class FDocumentBuilder : public nlohmann::json_sax<FAssetJson>
 	{
 	public:
-		explicit FDocumentBuilder(FAssetJson& InRoot) : Root(InRoot) {}
+		FDocumentBuilder(FAssetJson& InRoot, std::size_t InInputSize) : Root(InRoot), InputSize(InInputSize) {}
 
 		bool null() override { Put(nullptr); return true; }
 		bool boolean(bool Value) override { Put(Value); return true; }
@@ -45,10 +49,14 @@ namespace
 
 		bool start_object(std::size_t Elements) override
 		{
+			if (!EnterLevel())
+			{
+				return false;
+			}
 			FAssetJson* Object = Put(FAssetJson::value_t::object);
 			if (Elements != std::size_t(-1))
 			{
-				Object->get_ref<FAssetJson::object_t&>().reserve(Elements);
+				Object->get_ref<FAssetJson::object_t&>().reserve(Believable(Elements));
 			}
 			Stack.push_back(Object);
 			return true;
@@ -56,10 +64,14 @@ namespace
 		bool end_object() override { Stack.pop_back(); return true; }
 		bool start_array(std::size_t Elements) override
 		{
+			if (!EnterLevel())
+			{
+				return false;
+			}
 			FAssetJson* Array = Put(FAssetJson::value_t::array);
 			if (Elements != std::size_t(-1))
 			{
-				Array->get_ref<FAssetJson::array_t&>().reserve(Elements);
+				Array->get_ref<FAssetJson::array_t&>().reserve(Believable(Elements));
 			}
 			Stack.push_back(Array);
 			return true;
@@ -75,8 +87,19 @@ namespace
 
 		std::size_t ErrorByte = 0;
 		std::string ErrorText;
+		bool bTooDeep = false;
 
 	private:
+		bool EnterLevel()
+		{
+			bTooDeep = Stack.size() >= MaxNestingDepth;
+			return !bTooDeep;
+		}
+
+		// A stated element count is only a hint: every element takes at least one byte of the input,
+		// so a count beyond that is a lie and must not decide how much memory is taken.
+		std::size_t Believable(std::size_t Elements) const { return Elements < InputSize ? Elements : InputSize; }
+
 		template <typename TValue>
 		FAssetJson* Put(TValue&& Value)
 		{
@@ -99,6 +122,7 @@ namespace
 		}
 
 		FAssetJson& Root;
+		std::size_t InputSize;
 		std::vector<FAssetJson*> Stack;
 		std::string PendingKey;
 	};
@@ -109,7 +133,7 @@ bool FAssetDocument::Parse(const std::vector<uint8>& Bytes, EAssetFileFormat For
 {
 	const char* FormatName = Format == EAssetFileFormat::Cbor ? "CBOR" : "JSON";
 	OutDocument = FAssetJson();
-	FDocumentBuilder Builder(OutDocument);
+	FDocumentBuilder Builder(OutDocument, Bytes.size());
 	bool bParsed = false;
 	try
 	{
@@ -119,6 +143,12 @@ bool FAssetDocument::Parse(const std::vector<uint8>& Bytes, EAssetFileFormat For
 	catch (const std::exception& Error)
 	{
 		Builder.ErrorText = Error.what();
+	}
+	if (!bParsed && Builder.bTooDeep)
+	{
+		OutDocument = FAssetJson();
+		OutError = FString::Printf(TEXT("%s: expected at most %d levels of nested arrays and objects"), *ShownName, int32(MaxNestingDepth));
+		return false;
 	}
 	if (!bParsed)
 	{

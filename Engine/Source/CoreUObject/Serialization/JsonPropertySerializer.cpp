@@ -155,7 +155,12 @@ namespace
 			{
 				return Fail(OutError, Where, TEXT("a number"), In);
 			}
-			Property->SetFloatingPointPropertyValue(Value, In.get<double>());
+			const double Number = In.get<double>();
+			if (Property->ElementSize == int32(sizeof(float)) && std::isfinite(Number) && std::fabs(Number) > double(std::numeric_limits<float>::max()))
+			{
+				return Fail(OutError, Where, TEXT("a number within the range of a float"), In);
+			}
+			Property->SetFloatingPointPropertyValue(Value, Number);
 			return true;
 		}
 
@@ -191,7 +196,10 @@ namespace
 		if (In.is_number_float())
 		{
 			const double Number = In.get<double>();
-			if (std::floor(Number) == Number && Number >= double(Min) && Number <= double(Max))
+			// Max is 2^Bits - 1 (or 2^(Bits-1) - 1), which a double rounds up to 2^Bits for 64 bits: compare
+			// against the power of two itself, which is exact and just out of range.
+			const double Limit = std::ldexp(1.0, bSigned ? Bits - 1 : Bits);
+			if (std::floor(Number) == Number && Number >= double(Min) && Number < Limit)
 			{
 				if (bSigned)
 				{

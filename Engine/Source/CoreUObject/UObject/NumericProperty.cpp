@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cmath>
 #include <limits>
 
 REGISTER_CLASS(UNumericProperty, "/Script/CoreUObject")
@@ -67,7 +68,8 @@ const TCHAR* ParseNumber(const TCHAR* Text, T& Out)
     if constexpr (std::is_floating_point_v<T>)
     {
         const double Value = std::strtod(Text, &End);
-        if (End == Text || errno == ERANGE)
+        // "inf" and "nan" are kept (they are what such values export as), a finite number too big for T is not.
+        if (End == Text || errno == ERANGE || (std::isfinite(Value) && std::fabs(Value) > double(std::numeric_limits<T>::max())))
         {
             return nullptr;
         }

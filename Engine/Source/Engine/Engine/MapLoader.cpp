@@ -405,6 +405,11 @@ bool FMapLoader::ResolveMapFile(const FString& MapName, FString& OutFilename, FS
 		return false;
 	}
 	OutFilename = FileBase + TEXT(".json");
+	if (!FPackageName::CheckStaysInContentFolder(PackageName, OutFilename, OutError))
+	{
+		OutError = FString::Printf(TEXT("Map '%s': %s"), *MapName, *OutError);
+		return false;
+	}
 	return true;
 }
 

@@ -3,6 +3,8 @@
 #include "Misc/ConfigCacheIni.h"
 #include "UObject/Reflection.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 
 REGISTER_STRUCT(FInputActionKeyMapping, "/Script/Engine")
@@ -179,7 +181,8 @@ bool ParseFloat(const FString& Name, const FString& Text, float& OutValue, FStri
 	}
 	char* EndPtr = nullptr;
 	const double Value = std::strtod(*Number, &EndPtr);
-	if (Number.IsEmpty() || EndPtr == nullptr || *EndPtr != '\0')
+	// "nan", "inf" and numbers beyond a float's range parse, but would turn every axis value they touch into NaN or infinity.
+	if (Number.IsEmpty() || EndPtr == nullptr || *EndPtr != '\0' || !std::isfinite(Value) || std::fabs(Value) > double(FLT_MAX))
 	{
 		OutError = FString::Printf(TEXT("%s: expected a number, found '%s'"), *Name, *Text);
 		return false;

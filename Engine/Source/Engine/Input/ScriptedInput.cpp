@@ -3,8 +3,11 @@
 #include "Input/InputFeed.h"
 #include "Input/InputLog.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -110,13 +113,14 @@ bool ParseNumber(const FString& Text, double& OutValue)
 	}
 	char* End = nullptr;
 	OutValue = std::strtod(*Text, &End);
-	return End && *End == '\0';
+	// "nan", "inf" and values beyond a float would reach the game as NaN or infinite mouse input.
+	return End && *End == '\0' && std::isfinite(OutValue) && std::fabs(OutValue) <= double(FLT_MAX);
 }
 
 bool ParseWhole(const FString& Text, int32& OutValue)
 {
 	double Value = 0.0;
-	if (!ParseNumber(Text, Value) || Value != double(int64(Value)) || Value < -2147483648.0 || Value > 2147483647.0)
+	if (!ParseNumber(Text, Value) || Value < -2147483648.0 || Value > 2147483647.0 || Value != double(int64(Value)))
 	{
 		return false;
 	}
@@ -205,6 +209,10 @@ bool FScriptedInput::Parse(const FString& Text, const FString& SourceName, FScri
 			if (Args.Num() == 2 && (!ParseWhole(Args[1], Hold) || Hold < 1))
 			{
 				return Fail(Command, FString::Printf(TEXT("frames: expected a whole number of 1 or more, found '%s'"), *Args[1]));
+			}
+			if (Hold > std::numeric_limits<int32>::max() - Frame)
+			{
+				return Fail(Command, FString::Printf(TEXT("frames: the key would be let go after the last frame (%d)"), std::numeric_limits<int32>::max()));
 			}
 			Result.Tap(Frame, Key, Hold);
 		}

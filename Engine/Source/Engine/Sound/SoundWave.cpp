@@ -144,7 +144,8 @@ bool FWaveData::Parse(const uint8* Data, int64 Size, FWaveData& OutWave, FString
 		{
 			float F = 0.f;
 			std::memcpy(&F, S, 4);
-			Value = FMath::Clamp(int32(F * 32767.f), -32768, 32767);
+			// Clipped as a float: a loud sample beyond 65536 would overflow the int and flip its sign. NaN is silence.
+			Value = F == F ? int32(FMath::Clamp(F, -1.f, 1.f) * 32767.f) : 0;
 		}
 		else if (Bits == 8)
 		{
@@ -243,7 +244,7 @@ bool USoundWave::ResolveSourcePath(FString& OutPath, FString& OutError) const
 		Folder = TEXT(".");
 	}
 	OutPath = Folder + TEXT("/") + SourceFile;
-	return true;
+	return FPackageName::CheckStaysInContentFolder(Package->GetName(), OutPath, OutError);
 }
 
 void USoundWave::Serialize(FArchive& Ar)
