@@ -3,9 +3,77 @@
 #include "UObject/Reflection.h"
 #include "VoxelMesh.h"
 
+#include <cstring>
+
 REGISTER_CLASS(UGreedyMeshingAlgorithm, "/Script/Voxels")
 {
 }
+
+namespace
+{
+// The first index from I on whose element is not 0, or Count. Most of a mask is empty, so it is
+// passed over four elements at a time.
+FORCEINLINE int32 SkipEmpty(const int16* Row, int32 I, int32 Count)
+{
+    for (; I + 4 <= Count; I += 4)
+    {
+        uint64 Four;
+        std::memcpy(&Four, Row + I, sizeof(Four));
+        if (Four != 0)
+        {
+            break;
+        }
+    }
+    while (I < Count && Row[I] == 0)
+    {
+        ++I;
+    }
+    return I;
+}
+
+// Copies the x-fastest grid Cells into To laid out slice by slice along D, each slice v rows of u cells
+// (u, v the next two axes after D). The loops run so that what is written stays in cache until full.
+void CopySliceMajor(const uint8* Cells, const int32 (&Dims)[3], int32 D, uint8* To)
+{
+    const int32 SizeX = Dims[0];
+    const int32 SizeY = Dims[1];
+    const int32 SizeZ = Dims[2];
+    if (D == 0)
+    {
+        // To[x][z][y]: x a few columns at a time, so that each pass fills whole rows of To.
+        constexpr int32 Columns = 8;
+        for (int32 Z = 0; Z < SizeZ; ++Z)
+        {
+            for (int32 X0 = 0; X0 < SizeX; X0 += Columns)
+            {
+                const int32 X1 = FMath::Min(X0 + Columns, SizeX);
+                for (int32 Y = 0; Y < SizeY; ++Y)
+                {
+                    const uint8* Row = Cells + (Z * SizeY + Y) * SizeX;
+                    for (int32 X = X0; X < X1; ++X)
+                    {
+                        To[(X * SizeZ + Z) * SizeY + Y] = Row[X];
+                    }
+                }
+            }
+        }
+        return;
+    }
+    // D == 1, To[y][x][z]: one slice of To at a time.
+    for (int32 Y = 0; Y < SizeY; ++Y)
+    {
+        uint8* const Slice = To + Y * SizeX * SizeZ;
+        for (int32 Z = 0; Z < SizeZ; ++Z)
+        {
+            const uint8* Row = Cells + (Z * SizeY + Y) * SizeX;
+            for (int32 X = 0; X < SizeX; ++X)
+            {
+                Slice[X * SizeZ + Z] = Row[X];
+            }
+        }
+    }
+}
+} // namespace
 
 void UGreedyMeshingAlgorithm::GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out)
 {
@@ -59,22 +127,65 @@ void UGreedyMeshingAlgorithm::MeshAxis(int32 D, UVoxelMesh* Mesh, const FVoxelCo
     // -v: it lies below and the face looks up. Every slice writes every element before reading it.
     const int32 DimU = Dims[U];
     const int32 DimV = Dims[V];
+    const int32 Plane = DimU * DimV;
     TArray<int16> MaskStorage;
-    MaskStorage.SetNumUninitialized(DimU * DimV);
+    MaskStorage.SetNumUninitialized(Plane);
     int16* const Mask = MaskStorage.GetData();
+    // Without lookups the grid is copied once so that each slice is one run laid out like the mask
+    // (v rows of u cells): the slices are then read in order, not across the grid.
+    TArray<uint8> SlicedStorage;
+    const uint8* Sliced = Source;
+    if (!bLookups && D != 2)
+    {
+        SlicedStorage.SetNumUninitialized(Plane * Dims[D]);
+        CopySliceMajor(Source, Dims, D, SlicedStorage.GetData());
+        Sliced = SlicedStorage.GetData();
+    }
     for (int32 Slice = -1; Slice < Dims[D];)
     {
         const bool bHasLow = Slice >= 0;
         const bool bHasHigh = Slice < Dims[D] - 1;
-        const int32 StepU = Strides[U];
-        const int32 StepD = Strides[D];
-        int16* Element = Mask;
-        for (int32 J = 0; J < DimV; ++J)
+        if (!bLookups)
         {
             // Cells outside the grid (below the first slice, above the last) read as value 0.
-            const int32 RowBase = Slice * StepD + J * Strides[V];
-            if (bLookups)
+            const uint8* Low = bHasLow ? Sliced + Slice * Plane : nullptr;
+            const uint8* High = bHasHigh ? Sliced + (Slice + 1) * Plane : nullptr;
+            if (bHasLow && bHasHigh)
             {
+                for (int32 K = 0; K < Plane; ++K)
+                {
+                    const int32 A = Low[K];
+                    const int32 B = High[K];
+                    Mask[K] = int16((A == 0) * B - (B == 0) * A);
+                }
+            }
+            else if (bHasHigh)
+            {
+                for (int32 K = 0; K < Plane; ++K)
+                {
+                    Mask[K] = int16(High[K]);
+                }
+            }
+            else if (bHasLow)
+            {
+                for (int32 K = 0; K < Plane; ++K)
+                {
+                    Mask[K] = int16(-int32(Low[K]));
+                }
+            }
+            else
+            {
+                std::memset(Mask, 0, sizeof(int16) * Plane); // an axis without cells
+            }
+        }
+        else
+        {
+            const int32 StepU = Strides[U];
+            const int32 StepD = Strides[D];
+            int16* Element = Mask;
+            for (int32 J = 0; J < DimV; ++J)
+            {
+                const int32 RowBase = Slice * StepD + J * Strides[V];
                 for (int32 I = 0; I < DimU; ++I, ++Element)
                 {
                     const int32 A = bHasLow ? Cells[RowBase + I * StepU] : 0;
@@ -83,16 +194,6 @@ void UGreedyMeshingAlgorithm::MeshAxis(int32 D, UVoxelMesh* Mesh, const FVoxelCo
                     const int32 OnlyB = bFilled[B] & !bFilled[A];
                     *Element = int16(OnlyB * B - OnlyA * A);
                 }
-                continue;
-            }
-            // Only rows inside the grid get a pointer: the first and last slices have one side outside it.
-            const uint8* Low = bHasLow ? Source + RowBase : nullptr;
-            const uint8* High = bHasHigh ? Source + RowBase + StepD : nullptr;
-            for (int32 I = 0; I < DimU; ++I, ++Element)
-            {
-                const int32 A = bHasLow ? Low[I * StepU] : 0;
-                const int32 B = bHasHigh ? High[I * StepU] : 0;
-                *Element = int16((A == 0) * B - (B == 0) * A);
             }
         }
 
@@ -103,10 +204,7 @@ void UGreedyMeshingAlgorithm::MeshAxis(int32 D, UVoxelMesh* Mesh, const FVoxelCo
             int16* const Row = Mask + J * DimU;
             for (int32 I = 0;;)
             {
-                while (I < DimU && Row[I] == 0)
-                {
-                    ++I;
-                }
+                I = SkipEmpty(Row, I, DimU);
                 if (I == DimU)
                 {
                     break;

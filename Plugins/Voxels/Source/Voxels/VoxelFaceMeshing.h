@@ -4,6 +4,8 @@
 #include "MeshingAlgorithm.h"
 #include "VoxelMesh.h"
 
+#include <cstring>
+
 // What the three per-voxel face meshers share: the walk with its section filter, and the cell faces.
 
 // The six faces of a cell as the per-voxel face meshers emit them, in this order: -Y, +X, +Y, -X, +Z,
@@ -37,31 +39,54 @@ inline void AddFaceTriangles(TArray<int32>& Indices, int32 Base)
     Index[5] = Base + 3;
 }
 
+// The first X from X on with Wanted[X] non-zero, or Count; passes over eight flags at a time.
+inline int32 NextWantedCell(const uint8* Wanted, int32 X, int32 Count)
+{
+    for (; X + 8 <= Count; X += 8)
+    {
+        uint64 Eight;
+        std::memcpy(&Eight, Wanted + X, sizeof(Eight));
+        if (Eight != 0)
+        {
+            break;
+        }
+    }
+    while (X < Count && Wanted[X] == 0)
+    {
+        ++X;
+    }
+    return X;
+}
+
 // The walk of the face meshers: z outermost, then y, then x; every non-empty cell whose palette alpha
 // is zero exactly when SectionFilter's is gets Visit(X, Y, Z, Color). Refused grids visit nothing.
-// Wanted(Cell, X, Y, Z) may pass over a cell before its palette entry is looked up, where the visit
+// MarkRow(Row, Y, Z, Wanted) is called once per row of cells before the row is walked and sets
+// Wanted[X] to 0 for cells it may pass over before their palette entry is looked up, where the visit
 // would append nothing anyway.
-template <typename TVisit, typename TWanted>
-void ForEachSectionVoxel(const UVoxelMesh& Mesh, const FVoxelColor& SectionFilter, TVisit&& Visit, TWanted&& Wanted)
+template <typename TVisit, typename TMarkRow>
+void ForEachSectionVoxel(const UVoxelMesh& Mesh, const FVoxelColor& SectionFilter, TVisit&& Visit, TMarkRow&& MarkRow)
 {
-    if (!UMeshingAlgorithm::CanMesh(Mesh))
+    if (!UMeshingAlgorithm::CanMesh(Mesh) || Mesh.GetSizeX() == 0)
     {
         return;
     }
     FVoxelPaletteCache Palette(Mesh);
     const bool bOpaqueSection = SectionFilter.Color.A != 0;
-    const uint8* Cell = Mesh.GetVoxels().GetData();
+    const uint8* Cells = Mesh.GetVoxels().GetData();
     const int32 SizeX = Mesh.GetSizeX();
     const int32 SizeY = Mesh.GetSizeY();
     const int32 SizeZ = Mesh.GetSizeZ();
+    uint8 Wanted[UMeshingAlgorithm::MaxCellsPerAxis];
     for (int32 Z = 0; Z < SizeZ; ++Z)
     {
         for (int32 Y = 0; Y < SizeY; ++Y)
         {
-            for (int32 X = 0; X < SizeX; ++X, ++Cell)
+            const uint8* Row = Cells + (Z * SizeY + Y) * SizeX;
+            MarkRow(Row, Y, Z, Wanted);
+            for (int32 X = NextWantedCell(Wanted, 0, SizeX); X < SizeX; X = NextWantedCell(Wanted, X + 1, SizeX))
             {
-                const uint8 Value = *Cell;
-                if (Value == 0 || !Wanted(Cell, X, Y, Z))
+                const uint8 Value = Row[X];
+                if (Value == 0)
                 {
                     continue;
                 }
@@ -78,5 +103,11 @@ void ForEachSectionVoxel(const UVoxelMesh& Mesh, const FVoxelColor& SectionFilte
 template <typename TVisit>
 void ForEachSectionVoxel(const UVoxelMesh& Mesh, const FVoxelColor& SectionFilter, TVisit&& Visit)
 {
-    ForEachSectionVoxel(Mesh, SectionFilter, Visit, [](const uint8*, int32, int32, int32) { return true; });
+    const int32 SizeX = Mesh.GetSizeX();
+    ForEachSectionVoxel(Mesh, SectionFilter, Visit, [SizeX](const uint8* Row, int32, int32, uint8* Wanted) {
+        for (int32 X = 0; X < SizeX; ++X)
+        {
+            Wanted[X] = uint8(Row[X] != 0);
+        }
+    });
 }
