@@ -52,18 +52,7 @@ protected:
     // Forgets every content package in memory, so the next load reads the files.
     static void UnloadContent()
     {
-        TArray<FString> Loaded;
-        for (TObjectIterator<UPackage> It; It; ++It)
-        {
-            if (IsValid(*It) && FPackageName::IsContentPackage(It->GetName()))
-            {
-                Loaded.Add(It->GetName());
-            }
-        }
-        for (const FString& PackageName : Loaded)
-        {
-            FAssetLoader::UnloadPackage(PackageName);
-        }
+        FAssetLoader::UnloadAllContentPackages();
     }
 
     bool Exists(const std::string& RelativePath) const { return std::filesystem::exists(Root / RelativePath); }

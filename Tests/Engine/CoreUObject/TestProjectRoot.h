@@ -42,18 +42,7 @@ public:
 	~FTestProjectRoot()
 	{
 		// Assets loaded from this root go with it, so the next test reads its own files.
-		TArray<FString> Loaded;
-		for (TObjectIterator<UPackage> It; It; ++It)
-		{
-			if (IsValid(*It) && FPackageName::IsContentPackage(It->GetName()))
-			{
-				Loaded.Add(It->GetName());
-			}
-		}
-		for (const FString& PackageName : Loaded)
-		{
-			FAssetLoader::UnloadPackage(PackageName);
-		}
+		FAssetLoader::UnloadAllContentPackages();
 		CollectGarbage();
 		FProjectPaths::SetRootDir(PreviousRoot);
 		GConfig->Empty();

@@ -145,18 +145,7 @@ public:
     // Forgets every loaded content package, so the next load reads the files again.
     static void UnloadContent()
     {
-        TArray<FString> Loaded;
-        for (TObjectIterator<UPackage> It; It; ++It)
-        {
-            if (IsValid(*It) && FPackageName::IsContentPackage(It->GetName()))
-            {
-                Loaded.Add(It->GetName());
-            }
-        }
-        for (const FString& PackageName : Loaded)
-        {
-            FAssetLoader::UnloadPackage(PackageName);
-        }
+        FAssetLoader::UnloadAllContentPackages();
     }
 
     // Writes Text to a file below the root and returns its path.

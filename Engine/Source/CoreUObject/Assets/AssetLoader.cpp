@@ -7,6 +7,7 @@
 #include "Serialization/AssetDocument.h"
 #include "Serialization/JsonPropertySerializer.h"
 #include "UObject/Properties.h"
+#include "UObject/UObjectIterator.h"
 
 #include <memory>
 #include <vector>
@@ -722,6 +723,22 @@ void FAssetLoader::UnloadPackage(const FString& PackageName)
 		}
 	}
 	DiscardObject(Package);
+}
+
+void FAssetLoader::UnloadAllContentPackages()
+{
+	TArray<FString> Loaded;
+	for (TObjectIterator<UPackage> It; It; ++It)
+	{
+		if (IsValid(*It) && FPackageName::IsContentPackage(It->GetName()))
+		{
+			Loaded.Add(It->GetName());
+		}
+	}
+	for (const FString& PackageName : Loaded)
+	{
+		UnloadPackage(PackageName);
+	}
 }
 
 const TArray<FString>& FAssetLoader::GetLastWarnings()

@@ -35,6 +35,8 @@ public:
 	// Makes every object of a loaded package unreachable and unfindable (the next garbage collection
 	// frees them), so the next load reads the file again. For tools, tests and benchmarks.
 	static void UnloadPackage(const FString& PackageName);
+	// UnloadPackage for every asset package in memory, e.g. before the project root changes.
+	static void UnloadAllContentPackages();
 
 	// Warnings of the last finished load (unknown properties skipped ...), also written to the log.
 	static const TArray<FString>& GetLastWarnings();
