@@ -1,5 +1,5 @@
 # The two commands of the README. Everything else is plain CMake presets (see README.md).
-.PHONY: play test deps release dev clean
+.PHONY: play test deps release dev clean format
 
 JOBS ?= $(shell nproc)
 
@@ -19,6 +19,10 @@ play: release
 
 test: dev
 	@ctest --preset dev -j $(JOBS)
+
+# Formats every C++ file under version control with the tree's .clang-format.
+format:
+	@git ls-files '*.cpp' '*.h' '*.inl' | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -52,83 +52,84 @@ REGISTER_CLASS(UBenchMesh, "/Script/AssetLoadingBenchmark")
 
 namespace
 {
-	constexpr int32 NumVertices = 10000;
+constexpr int32 NumVertices = 10000;
 
-	struct FBenchProject
+struct FBenchProject
+{
+	FBenchProject()
 	{
-		FBenchProject()
-		{
-			std::string Template = (std::filesystem::temp_directory_path() / "brenn-bench-XXXXXX").string();
-			Root = mkdtemp(Template.data());
-			std::filesystem::create_directories(Root / "Content");
-			FProjectPaths::SetRootDir(FString(Root.string().c_str()));
-			ProcessNewlyLoadedUObjects();
+		std::string Template = (std::filesystem::temp_directory_path() / "brenn-bench-XXXXXX").string();
+		Root = mkdtemp(Template.data());
+		std::filesystem::create_directories(Root / "Content");
+		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+		ProcessNewlyLoadedUObjects();
 
-			UBenchMesh* Mesh = NewObject<UBenchMesh>();
-			Mesh->Vertices.SetNum(NumVertices);
-			for (int32 Index = 0; Index < NumVertices; ++Index)
-			{
-				FBenchVertex& Vertex = Mesh->Vertices[Index];
-				const float T = float(Index);
-				Vertex.Position = FVector(T * 0.5f, 100.f - T * 0.25f, T * 0.125f);
-				Vertex.Normal = FVector(float(Index % 3 == 0), float(Index % 3 == 1), float(Index % 3 == 2));
-				Vertex.Color = FColor(uint8(Index), uint8(Index >> 8), uint8(Index * 7), 255);
-				Vertex.UV = FVector2D(float(Index % 101) / 100.f, float(Index % 37) / 36.f);
-			}
-			FAssetSaver::SaveObject(Mesh, TEXT("/Game/Bench/MeshJson.MeshJson"), EAssetFileFormat::Json);
-			FAssetSaver::SaveObject(Mesh, TEXT("/Game/Bench/MeshCbor.MeshCbor"), EAssetFileFormat::Cbor);
-		}
-		~FBenchProject()
+		UBenchMesh* Mesh = NewObject<UBenchMesh>();
+		Mesh->Vertices.SetNum(NumVertices);
+		for (int32 Index = 0; Index < NumVertices; ++Index)
 		{
-			std::error_code Error;
-			std::filesystem::remove_all(Root, Error);
+			FBenchVertex& Vertex = Mesh->Vertices[Index];
+			const float T = float(Index);
+			Vertex.Position = FVector(T * 0.5f, 100.f - T * 0.25f, T * 0.125f);
+			Vertex.Normal = FVector(float(Index % 3 == 0), float(Index % 3 == 1), float(Index % 3 == 2));
+			Vertex.Color = FColor(uint8(Index), uint8(Index >> 8), uint8(Index * 7), 255);
+			Vertex.UV = FVector2D(float(Index % 101) / 100.f, float(Index % 37) / 36.f);
 		}
-		std::filesystem::path Root;
-	};
-
-	FBenchProject& Project()
-	{
-		static FBenchProject Instance;
-		return Instance;
+		FAssetSaver::SaveObject(Mesh, TEXT("/Game/Bench/MeshJson.MeshJson"), EAssetFileFormat::Json);
+		FAssetSaver::SaveObject(Mesh, TEXT("/Game/Bench/MeshCbor.MeshCbor"), EAssetFileFormat::Cbor);
 	}
-
-	void LoadMesh(benchmark::State& State, const TCHAR* Path, const TCHAR* PackageName)
+	~FBenchProject()
 	{
-		Project();
-		int32 Loads = 0;
-		for (auto _ : State)
-		{
-			UObject* Mesh = FAssetLoader::LoadObject(UBenchMesh::StaticClass(), Path);
-			if (!Mesh || static_cast<UBenchMesh*>(Mesh)->Vertices.Num() != NumVertices)
-			{
-				State.SkipWithError("the mesh did not load");
-				break;
-			}
-			State.PauseTiming();
-			FAssetLoader::UnloadPackage(PackageName);
-			if (++Loads % 16 == 0)
-			{
-				CollectGarbage();
-			}
-			State.ResumeTiming();
-		}
-		State.SetItemsProcessed(State.iterations() * NumVertices);
+		std::error_code Error;
+		std::filesystem::remove_all(Root, Error);
 	}
+	std::filesystem::path Root;
+};
 
-	void ParseOnly(benchmark::State& State, const char* File)
+FBenchProject& Project()
+{
+	static FBenchProject Instance;
+	return Instance;
+}
+
+void LoadMesh(benchmark::State& State, const TCHAR* Path, const TCHAR* PackageName)
+{
+	Project();
+	int32 Loads = 0;
+	for (auto _ : State)
 	{
-		Project();
-		const std::filesystem::path Path = Project().Root / "Content" / "Bench" / File;
-		std::ifstream Stream(Path, std::ios::binary);
-		const std::vector<uint8> Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
-		for (auto _ : State)
+		UObject* Mesh = FAssetLoader::LoadObject(UBenchMesh::StaticClass(), Path);
+		if (!Mesh || static_cast<UBenchMesh*>(Mesh)->Vertices.Num() != NumVertices)
 		{
-			FAssetJson Document;
-			FString Error;
-			benchmark::DoNotOptimize(FAssetDocument::Parse(Bytes, FAssetDocument::FormatForFilename(FString(File)), FString(File), Document, Error));
+			State.SkipWithError("the mesh did not load");
+			break;
 		}
-		State.SetBytesProcessed(State.iterations() * int64(Bytes.size()));
+		State.PauseTiming();
+		FAssetLoader::UnloadPackage(PackageName);
+		if (++Loads % 16 == 0)
+		{
+			CollectGarbage();
+		}
+		State.ResumeTiming();
 	}
+	State.SetItemsProcessed(State.iterations() * NumVertices);
+}
+
+void ParseOnly(benchmark::State& State, const char* File)
+{
+	Project();
+	const std::filesystem::path Path = Project().Root / "Content" / "Bench" / File;
+	std::ifstream Stream(Path, std::ios::binary);
+	const std::vector<uint8> Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+	for (auto _ : State)
+	{
+		FAssetJson Document;
+		FString Error;
+		benchmark::DoNotOptimize(
+			FAssetDocument::Parse(Bytes, FAssetDocument::FormatForFilename(FString(File)), FString(File), Document, Error));
+	}
+	State.SetBytesProcessed(State.iterations() * int64(Bytes.size()));
+}
 }
 
 static void BM_LoadMesh10kVerticesJson(benchmark::State& State)

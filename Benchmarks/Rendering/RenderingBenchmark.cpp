@@ -121,7 +121,8 @@ void EngineFrames(benchmark::State& State, bool bThreaded)
 	}
 	FRendererModule& Renderer = FRendererModule::Get();
 	const FSceneViewInitOptions View = MakeView();
-	auto Frame = [&]() {
+	auto Frame = [&]()
+	{
 		Renderer.BeginFrame();
 		Renderer.RenderScene(Scene, View);
 		Renderer.EndFrame();
@@ -257,8 +258,8 @@ void BM_BareGLFrame(benchmark::State& State)
 	const FViewUniformShaderParameters ViewParameters = FViewUniformShaderParameters::Make(View, FSceneLighting());
 	Upload(Program, "View", &ViewParameters, sizeof(ViewParameters));
 	const FBoxSphereBounds Bounds(FVector(0.f, 0.f, 0.f), FVector(1.f, 1.f, 1.f), 1.f);
-	const FPrimitiveUniformShaderParameters Primitive =
-		GetPrimitiveUniformShaderParameters(FMatrix::Identity, FVector(0.f, 0.f, 0.f), Bounds, Bounds, true, false, false, false, true);
+	const FPrimitiveUniformShaderParameters Primitive = GetPrimitiveUniformShaderParameters(
+		FMatrix::Identity, FVector(0.f, 0.f, 0.f), Bounds, Bounds, true, false, false, false, true);
 	Upload(Program, "Primitive", &Primitive, sizeof(Primitive));
 	const float Material[12] = {1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 0.f, 0.f, 0.5f, 0.5f, 0.f};
 	Upload(Program, "Material", Material, sizeof(Material));
@@ -271,7 +272,8 @@ void BM_BareGLFrame(benchmark::State& State)
 	glCullFace(GL_BACK);
 	glDisable(GL_BLEND);
 	glDepthMask(GL_TRUE);
-	auto Frame = [&]() {
+	auto Frame = [&]()
+	{
 		glClearColor(0.5f, 0.6f, 0.7f, 1.f);
 		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 		glDrawElements(GL_TRIANGLES, GLsizei(Indices.Num()), GL_UNSIGNED_INT, nullptr);
@@ -328,7 +330,8 @@ int main(int ArgC, char** ArgV)
 	benchmark::Initialize(&ArgC, ArgV);
 	FRatioReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
-	auto Find = [&](const char* Prefix) {
+	auto Find = [&](const char* Prefix)
+	{
 		for (const auto& [Name, Time] : Reporter.Seconds)
 		{
 			if (Name.rfind(Prefix, 0) == 0)

@@ -10,7 +10,7 @@
 class FObjectTestEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { ProcessNewlyLoadedUObjects(); }
+	void SetUp() override { ProcessNewlyLoadedUObjects(); }
 };
 
 inline ::testing::Environment* const GObjectTestEnvironment = ::testing::AddGlobalTestEnvironment(new FObjectTestEnvironment());

@@ -23,7 +23,7 @@ struct FTestMeshVertex
 	FVector Position;
 	FVector Normal = FVector(0.f, 0.f, 1.f);
 	FColor Color = FColor(255, 255, 255, 255);
-	FVector2D SurfaceA = FVector2D(0.f, 0.f); // metallic, specular
+	FVector2D SurfaceA = FVector2D(0.f, 0.f);  // metallic, specular
 	FVector2D SurfaceB = FVector2D(0.5f, 0.f); // roughness, emissive
 };
 

@@ -66,9 +66,12 @@ void UTestMeshComponent::AddBox(const FVector& Min, const FVector& Max, FColor C
 	// Corner offsets per face as the face meshers lay them out: -Y, +X, +Y, -X, +Z, -Z (the triangles are
 	// wound the other way round).
 	static const int32 Faces[6][4][3] = {
-		{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-		{{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}}, {{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}},
-		{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+		{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+		{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+		{{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}},
+		{{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}},
+		{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+		{{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
 	};
 	static const float Normals[6][3] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 	for (int32 Face = 0; Face < 6; ++Face)
@@ -77,8 +80,8 @@ void UTestMeshComponent::AddBox(const FVector& Min, const FVector& Max, FColor C
 		for (int32 Corner = 0; Corner < 4; ++Corner)
 		{
 			FTestMeshVertex Vertex;
-			Vertex.Position = FVector(Faces[Face][Corner][0] ? Max.X : Min.X, Faces[Face][Corner][1] ? Max.Y : Min.Y,
-				Faces[Face][Corner][2] ? Max.Z : Min.Z);
+			Vertex.Position = FVector(
+				Faces[Face][Corner][0] ? Max.X : Min.X, Faces[Face][Corner][1] ? Max.Y : Min.Y, Faces[Face][Corner][2] ? Max.Z : Min.Z);
 			Vertex.Normal = FVector(Normals[Face][0], Normals[Face][1], Normals[Face][2]);
 			Vertex.Color = Color;
 			Vertices.Add(Vertex);
@@ -150,8 +153,8 @@ FPrimitiveViewRelevance FTestMeshSceneProxy::GetViewRelevance(const FSceneView* 
 	return Result;
 }
 
-void FTestMeshSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily&, uint32 VisibilityMap,
-	FMeshElementCollector& Collector) const
+void FTestMeshSceneProxy::GetDynamicMeshElements(
+	const TArray<const FSceneView*>& Views, const FSceneViewFamily&, uint32 VisibilityMap, FMeshElementCollector& Collector) const
 {
 	const FMaterialRenderProxy* MaterialProxy = Material->GetRenderProxy(IsSelected(), false);
 	for (int32 ViewIndex = 0; ViewIndex < Views.Num(); ++ViewIndex)
@@ -167,8 +170,8 @@ void FTestMeshSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*>
 		Element.NumPrimitives = uint32(IndexBuffer.Indices.Num() / 3);
 		Element.MinVertexIndex = 0;
 		Element.MaxVertexIndex = uint32(VertexBuffer.Vertices.Num() - 1);
-		Element.PrimitiveUniformBuffer = CreatePrimitiveUniformBufferImmediate(GetLocalToWorld(), GetBounds(), GetLocalBounds(), true,
-			UseEditorDepthTest());
+		Element.PrimitiveUniformBuffer = CreatePrimitiveUniformBufferImmediate(
+			GetLocalToWorld(), GetBounds(), GetLocalBounds(), true, UseEditorDepthTest());
 		Mesh.VertexFactory = &VertexFactory;
 		Mesh.MaterialRenderProxy = MaterialProxy;
 		Mesh.ReverseCulling = IsLocalToWorldDeterminantNegative();

@@ -106,10 +106,7 @@ public:
 	UWorld* GetWorld() const { return Engine ? Engine->GetWorld() : nullptr; }
 	UEngine* GetEngine() const { return Engine; }
 	UGameInstance* GetGameInstance() const { return Engine ? Engine->GetGameInstance() : nullptr; }
-	APlayerController* GetPlayerController() const
-	{
-		return GetWorld() ? GetWorld()->GetFirstPlayerController() : nullptr;
-	}
+	APlayerController* GetPlayerController() const { return GetWorld() ? GetWorld()->GetFirstPlayerController() : nullptr; }
 
 	template <class T>
 	T* Spawn(const FVector& Location = FVector::ZeroVector, const FRotator& Rotation = FRotator::ZeroRotator,
@@ -118,8 +115,8 @@ public:
 		return GetWorld()->SpawnActor<T>(T::StaticClass(), Location, Rotation, Parameters);
 	}
 	template <class T>
-	T* Spawn(UClass* Class, const FVector& Location = FVector::ZeroVector,
-		const FRotator& Rotation = FRotator::ZeroRotator, const FActorSpawnParameters& Parameters = FActorSpawnParameters())
+	T* Spawn(UClass* Class, const FVector& Location = FVector::ZeroVector, const FRotator& Rotation = FRotator::ZeroRotator,
+		const FActorSpawnParameters& Parameters = FActorSpawnParameters())
 	{
 		return GetWorld()->SpawnActor<T>(Class, Location, Rotation, Parameters);
 	}

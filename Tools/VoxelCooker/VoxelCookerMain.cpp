@@ -26,137 +26,137 @@
 namespace
 {
 const char* const Usage = "usage: VoxelCooker generate | cook [MODEL.vmodel ...] | all\n"
-                          "  generate  writes the built-in models to Content/Models\n"
-                          "  cook      cooks model files below Content/Models into Content/Meshes (default: all of them)\n"
-                          "  all       generate, then cook every model\n";
+						  "  generate  writes the built-in models to Content/Models\n"
+						  "  cook      cooks model files below Content/Models into Content/Meshes (default: all of them)\n"
+						  "  all       generate, then cook every model\n";
 
 FString ModelsDir()
 {
-    return FProjectPaths::ProjectContentDir() + TEXT("/Models");
+	return FProjectPaths::ProjectContentDir() + TEXT("/Models");
 }
 
 bool Generate()
 {
-    bool bOk = true;
-    for (const FGeneratedVoxelModel& Generated : FVoxelModelGenerators::All())
-    {
-        const FString Filename = ModelsDir() + TEXT("/") + Generated.RelativePath + FVoxelModelFile::Extension;
-        const FString Header = FString::Printf(TEXT("%s.\nWritten by 'VoxelCooker generate', which overwrites it; cook with 'VoxelCooker cook'."),
-                                               *Generated.Description);
-        FString Error;
-        if (FVoxelModelFile::Save(Generated.Model, Header, Filename, Error))
-        {
-            std::printf("generated %s\n", *FProjectPaths::MakeRelativeToRoot(Filename));
-        }
-        else
-        {
-            std::fprintf(stderr, "VoxelCooker: %s\n", *Error);
-            bOk = false;
-        }
-    }
-    return bOk;
+	bool bOk = true;
+	for (const FGeneratedVoxelModel& Generated : FVoxelModelGenerators::All())
+	{
+		const FString Filename = ModelsDir() + TEXT("/") + Generated.RelativePath + FVoxelModelFile::Extension;
+		const FString Header = FString::Printf(
+			TEXT("%s.\nWritten by 'VoxelCooker generate', which overwrites it; cook with 'VoxelCooker cook'."), *Generated.Description);
+		FString Error;
+		if (FVoxelModelFile::Save(Generated.Model, Header, Filename, Error))
+		{
+			std::printf("generated %s\n", *FProjectPaths::MakeRelativeToRoot(Filename));
+		}
+		else
+		{
+			std::fprintf(stderr, "VoxelCooker: %s\n", *Error);
+			bOk = false;
+		}
+	}
+	return bOk;
 }
 
 std::vector<std::string> AllModelFiles()
 {
-    namespace fs = std::filesystem;
-    std::vector<std::string> Files;
-    std::error_code Error;
-    for (fs::recursive_directory_iterator It(fs::path(*ModelsDir()), Error), End; !Error && It != End; It.increment(Error))
-    {
-        if (It->is_regular_file() && It->path().extension() == FVoxelModelFile::Extension)
-        {
-            Files.push_back(It->path().string());
-        }
-    }
-    std::sort(Files.begin(), Files.end());
-    return Files;
+	namespace fs = std::filesystem;
+	std::vector<std::string> Files;
+	std::error_code Error;
+	for (fs::recursive_directory_iterator It(fs::path(*ModelsDir()), Error), End; !Error && It != End; It.increment(Error))
+	{
+		if (It->is_regular_file() && It->path().extension() == FVoxelModelFile::Extension)
+		{
+			Files.push_back(It->path().string());
+		}
+	}
+	std::sort(Files.begin(), Files.end());
+	return Files;
 }
 
 bool CookFile(const FString& Filename)
 {
-    const FString Shown = FProjectPaths::MakeRelativeToRoot(Filename);
-    FString Error;
-    FString PackageName;
-    FVoxelModel Model;
-    FCookedVoxelModel Cooked;
-    if (!FVoxelCooker::PackageNameForModelFile(Filename, PackageName, Error) || !FVoxelModelFile::Load(Filename, Model, Error))
-    {
-        std::fprintf(stderr, "VoxelCooker: %s\n", *Error);
-        return false;
-    }
-    if (!FVoxelCooker::CookAndSave(Model, PackageName, Cooked, Error))
-    {
-        std::fprintf(stderr, "VoxelCooker: %s: %s\n", *Shown, *Error);
-        return false;
-    }
-    int32 Vertices = 0;
-    int32 Triangles = 0;
-    for (const UVoxelMesh* Mesh : Cooked.Meshes)
-    {
-        for (const FVoxelMeshSection& Section : Mesh->GetDefaultMeshSections())
-        {
-            Vertices += Section.VertexBuffer.Num();
-            Triangles += Section.IndexBuffer.Num() / 3;
-        }
-    }
-    std::printf("cooked %s: %d mesh(es), %d vertices, %d triangles%s\n", *Shown, Cooked.Meshes.Num(), Vertices, Triangles,
-                Cooked.Animation ? ", one animation" : "");
-    for (const FString& File : Cooked.SavedFiles)
-    {
-        std::printf("  wrote %s\n", *File);
-    }
-    return true;
+	const FString Shown = FProjectPaths::MakeRelativeToRoot(Filename);
+	FString Error;
+	FString PackageName;
+	FVoxelModel Model;
+	FCookedVoxelModel Cooked;
+	if (!FVoxelCooker::PackageNameForModelFile(Filename, PackageName, Error) || !FVoxelModelFile::Load(Filename, Model, Error))
+	{
+		std::fprintf(stderr, "VoxelCooker: %s\n", *Error);
+		return false;
+	}
+	if (!FVoxelCooker::CookAndSave(Model, PackageName, Cooked, Error))
+	{
+		std::fprintf(stderr, "VoxelCooker: %s: %s\n", *Shown, *Error);
+		return false;
+	}
+	int32 Vertices = 0;
+	int32 Triangles = 0;
+	for (const UVoxelMesh* Mesh : Cooked.Meshes)
+	{
+		for (const FVoxelMeshSection& Section : Mesh->GetDefaultMeshSections())
+		{
+			Vertices += Section.VertexBuffer.Num();
+			Triangles += Section.IndexBuffer.Num() / 3;
+		}
+	}
+	std::printf("cooked %s: %d mesh(es), %d vertices, %d triangles%s\n", *Shown, Cooked.Meshes.Num(), Vertices, Triangles,
+		Cooked.Animation ? ", one animation" : "");
+	for (const FString& File : Cooked.SavedFiles)
+	{
+		std::printf("  wrote %s\n", *File);
+	}
+	return true;
 }
 
 bool Cook(const std::vector<std::string>& Files)
 {
-    if (Files.empty())
-    {
-        std::fprintf(stderr, "VoxelCooker: no model files below %s\n", *FProjectPaths::MakeRelativeToRoot(ModelsDir()));
-        return false;
-    }
-    bool bOk = true;
-    for (const std::string& File : Files)
-    {
-        bOk &= CookFile(FString(File.c_str()));
-    }
-    return bOk;
+	if (Files.empty())
+	{
+		std::fprintf(stderr, "VoxelCooker: no model files below %s\n", *FProjectPaths::MakeRelativeToRoot(ModelsDir()));
+		return false;
+	}
+	bool bOk = true;
+	for (const std::string& File : Files)
+	{
+		bOk &= CookFile(FString(File.c_str()));
+	}
+	return bOk;
 }
 } // namespace
 
 int main(int ArgC, char** ArgV)
 {
-    if (ArgC < 2 || std::strcmp(ArgV[1], "-h") == 0 || std::strcmp(ArgV[1], "--help") == 0)
-    {
-        std::fputs(Usage, ArgC < 2 ? stderr : stdout);
-        return ArgC < 2 ? 2 : 0;
-    }
-    const std::string Command = ArgV[1];
-    std::vector<std::string> Files(ArgV + 2, ArgV + ArgC);
-    if ((Command == "generate" || Command == "all") && !Files.empty())
-    {
-        std::fprintf(stderr, "VoxelCooker: %s takes no files\n%s", Command.c_str(), Usage);
-        return 2;
-    }
-    if (Command != "generate" && Command != "cook" && Command != "all")
-    {
-        std::fprintf(stderr, "VoxelCooker: unknown command '%s'\n%s", Command.c_str(), Usage);
-        return 2;
-    }
+	if (ArgC < 2 || std::strcmp(ArgV[1], "-h") == 0 || std::strcmp(ArgV[1], "--help") == 0)
+	{
+		std::fputs(Usage, ArgC < 2 ? stderr : stdout);
+		return ArgC < 2 ? 2 : 0;
+	}
+	const std::string Command = ArgV[1];
+	std::vector<std::string> Files(ArgV + 2, ArgV + ArgC);
+	if ((Command == "generate" || Command == "all") && !Files.empty())
+	{
+		std::fprintf(stderr, "VoxelCooker: %s takes no files\n%s", Command.c_str(), Usage);
+		return 2;
+	}
+	if (Command != "generate" && Command != "cook" && Command != "all")
+	{
+		std::fprintf(stderr, "VoxelCooker: unknown command '%s'\n%s", Command.c_str(), Usage);
+		return 2;
+	}
 
-    GConfig->InitializeConfigSystem();
-    FModuleManager::Get().LoadAllStaticallyLinkedModules();
-    ProcessNewlyLoadedUObjects();
+	GConfig->InitializeConfigSystem();
+	FModuleManager::Get().LoadAllStaticallyLinkedModules();
+	ProcessNewlyLoadedUObjects();
 
-    bool bOk = true;
-    if (Command == "generate" || Command == "all")
-    {
-        bOk = Generate();
-    }
-    if (bOk && (Command == "cook" || Command == "all"))
-    {
-        bOk = Cook(Files.empty() ? AllModelFiles() : Files);
-    }
-    return bOk ? 0 : 1;
+	bool bOk = true;
+	if (Command == "generate" || Command == "all")
+	{
+		bOk = Generate();
+	}
+	if (bOk && (Command == "cook" || Command == "all"))
+	{
+		bOk = Cook(Files.empty() ? AllModelFiles() : Files);
+	}
+	return bOk ? 0 : 1;
 }

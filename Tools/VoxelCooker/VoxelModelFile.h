@@ -32,16 +32,16 @@
 class FVoxelModelFile
 {
 public:
-    // Parses the text of a model. ShownName is the file as messages name it.
-    static bool Parse(const std::string& Text, const FString& ShownName, FVoxelModel& OutModel, FString& OutError);
-    static bool Load(const FString& Filename, FVoxelModel& OutModel, FString& OutError);
+	// Parses the text of a model. ShownName is the file as messages name it.
+	static bool Parse(const std::string& Text, const FString& ShownName, FVoxelModel& OutModel, FString& OutError);
+	static bool Load(const FString& Filename, FVoxelModel& OutModel, FString& OutError);
 
-    // The text of a model, which Parse reads back as the same model. Header is written as comment lines
-    // above it. Fails for a model whose palette symbols cannot be written.
-    static bool Format(const FVoxelModel& Model, const FString& Header, std::string& OutText, FString& OutError);
-    // Writes the text through a temporary file and a rename, creating missing folders.
-    static bool Save(const FVoxelModel& Model, const FString& Header, const FString& Filename, FString& OutError);
+	// The text of a model, which Parse reads back as the same model. Header is written as comment lines
+	// above it. Fails for a model whose palette symbols cannot be written.
+	static bool Format(const FVoxelModel& Model, const FString& Header, std::string& OutText, FString& OutError);
+	// Writes the text through a temporary file and a rename, creating missing folders.
+	static bool Save(const FVoxelModel& Model, const FString& Header, const FString& Filename, FString& OutError);
 
-    static constexpr const TCHAR* Extension = TEXT(".vmodel");
-    static constexpr char EmptySymbol = '.';
+	static constexpr const TCHAR* Extension = TEXT(".vmodel");
+	static constexpr char EmptySymbol = '.';
 };

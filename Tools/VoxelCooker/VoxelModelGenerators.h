@@ -7,9 +7,9 @@
 // Content/Models/Props/Crate.vmodel, which cooks to /Game/Meshes/Props/Crate).
 struct FGeneratedVoxelModel
 {
-    FString RelativePath;
-    FString Description;
-    FVoxelModel Model;
+	FString RelativePath;
+	FString Description;
+	FVoxelModel Model;
 };
 
 // The demo content's models, drawn in code: floor tiles, a wall, a crate and a humanoid walk cycle.
@@ -17,15 +17,15 @@ struct FGeneratedVoxelModel
 class FVoxelModelGenerators
 {
 public:
-    static TArray<FGeneratedVoxelModel> All();
+	static TArray<FGeneratedVoxelModel> All();
 
-    // 400 x 400 cm tiles, 20 cm thick, whose top lies at z = 0 and whose centre is the origin.
-    static FVoxelModel GrassFloorTile();
-    static FVoxelModel StoneFloorTile();
-    // 400 cm long (X), 40 cm thick, 240 cm high brick wall standing on the origin.
-    static FVoxelModel BrickWall();
-    // A 100 cm wooden crate standing on the origin.
-    static FVoxelModel Crate();
-    // A 180 cm figure facing +X, feet on the origin: four frames of a walk at 8 frames per second.
-    static FVoxelModel HumanoidWalk();
+	// 400 x 400 cm tiles, 20 cm thick, whose top lies at z = 0 and whose centre is the origin.
+	static FVoxelModel GrassFloorTile();
+	static FVoxelModel StoneFloorTile();
+	// 400 cm long (X), 40 cm thick, 240 cm high brick wall standing on the origin.
+	static FVoxelModel BrickWall();
+	// A 100 cm wooden crate standing on the origin.
+	static FVoxelModel Crate();
+	// A 180 cm figure facing +X, feet on the origin: four frames of a walk at 8 frames per second.
+	static FVoxelModel HumanoidWalk();
 };

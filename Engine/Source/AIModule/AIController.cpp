@@ -17,8 +17,8 @@ REGISTER_CLASS(AAIController, "/Script/AIModule", CLASS_None)
 	Builder.Property("PathFollowingComponent", &AAIController::PathFollowingComponent, CPF_InstancedReference | CPF_Protected);
 	Builder.Property("bSetControlRotationFromPawnOrientation", &AAIController::bSetControlRotationFromPawnOrientation, CPF_Edit);
 	Builder.Function("MoveToLocation", &AAIController::MoveToLocation, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable,
-	                 {"Dest", "AcceptanceRadius", "bStopOnOverlap", "bUsePathfinding", "bProjectDestinationToNavigation",
-	                  "bCanStrafe", "FilterClass", "bAllowPartialPath"});
+		{"Dest", "AcceptanceRadius", "bStopOnOverlap", "bUsePathfinding", "bProjectDestinationToNavigation", "bCanStrafe", "FilterClass",
+			"bAllowPartialPath"});
 	Builder.Function("StopMovement", &AAIController::StopMovement, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {});
 }
 
@@ -36,12 +36,14 @@ void AAIController::PostInitializeComponents()
 	{
 		bRequestFinishedBound = true;
 		TWeakObjectPtr<AAIController> WeakThis(this);
-		PathFollowingComponent->AddRequestFinishedHandler([WeakThis](FAIRequestID RequestID, const FPathFollowingResult& Result) {
-			if (AAIController* Controller = WeakThis.Get())
+		PathFollowingComponent->AddRequestFinishedHandler(
+			[WeakThis](FAIRequestID RequestID, const FPathFollowingResult& Result)
 			{
-				Controller->OnMoveCompleted(RequestID, Result);
-			}
-		});
+				if (AAIController* Controller = WeakThis.Get())
+				{
+					Controller->OnMoveCompleted(RequestID, Result);
+				}
+			});
 	}
 }
 
@@ -68,7 +70,7 @@ FPathFollowingRequestResult AAIController::MoveTo(const FAIMoveRequest& MoveRequ
 	if (!MyPawn || !Movement)
 	{
 		UE_LOG(LogAINavigation, Warning, TEXT("MoveTo of %s failed: %s"), *GetName(),
-		       !MyPawn ? TEXT("no pawn") : TEXT("the pawn has no movement component that path following can drive"));
+			!MyPawn ? TEXT("no pawn") : TEXT("the pawn has no movement component that path following can drive"));
 		return Result;
 	}
 	if (MoveRequest.GoalLocation.ContainsNaN())
@@ -84,7 +86,7 @@ FPathFollowingRequestResult AAIController::MoveTo(const FAIMoveRequest& MoveRequ
 		if (!NavSys || !NavSys->ProjectPointToNavigation(MoveRequest.GoalLocation, Goal))
 		{
 			UE_LOG(LogAINavigation, Log, TEXT("MoveTo of %s failed: no navigation near the destination (%.1f, %.1f, %.1f)"), *GetName(),
-			       MoveRequest.GoalLocation.X, MoveRequest.GoalLocation.Y, MoveRequest.GoalLocation.Z);
+				MoveRequest.GoalLocation.X, MoveRequest.GoalLocation.Y, MoveRequest.GoalLocation.Z);
 			return Result;
 		}
 	}
@@ -112,10 +114,11 @@ FPathFollowingRequestResult AAIController::MoveTo(const FAIMoveRequest& MoveRequ
 		if (!Path.IsSuccess())
 		{
 			UE_LOG(LogAINavigation, Log, TEXT("MoveTo of %s failed: no path to (%.1f, %.1f, %.1f)%s%s%s%s"), *GetName(), Goal.Location.X,
-			       Goal.Location.Y, Goal.Location.Z, Path.IsPartial() ? TEXT(", only a partial one and partial paths are not allowed") : TEXT(""),
-			       Path.HasFlag(ENavPathFlags::StartOffMesh) ? TEXT(", the pawn is off the navigation") : TEXT(""),
-			       Path.HasFlag(ENavPathFlags::EndOffMesh) ? TEXT(", the destination is off the navigation") : TEXT(""),
-			       Path.HasFlag(ENavPathFlags::NoNavMesh) ? TEXT(", the world has no navigation") : TEXT(""));
+				Goal.Location.Y, Goal.Location.Z,
+				Path.IsPartial() ? TEXT(", only a partial one and partial paths are not allowed") : TEXT(""),
+				Path.HasFlag(ENavPathFlags::StartOffMesh) ? TEXT(", the pawn is off the navigation") : TEXT(""),
+				Path.HasFlag(ENavPathFlags::EndOffMesh) ? TEXT(", the destination is off the navigation") : TEXT(""),
+				Path.HasFlag(ENavPathFlags::NoNavMesh) ? TEXT(", the world has no navigation") : TEXT(""));
 			return Result;
 		}
 	}

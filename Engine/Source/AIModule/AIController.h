@@ -16,11 +16,11 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FAIMoveCompletedSignature, FAIReque
 // Who asks the controller to look somewhere; a higher priority wins.
 namespace EAIFocusPriority
 {
-	using Type = uint8;
-	inline constexpr Type Default = 0;
-	inline constexpr Type Move = 1;     // path following, for moves that may not strafe
-	inline constexpr Type Gameplay = 2;
-	inline constexpr Type Num = 3;
+using Type = uint8;
+inline constexpr Type Default = 0;
+inline constexpr Type Move = 1; // path following, for moves that may not strafe
+inline constexpr Type Gameplay = 2;
+inline constexpr Type Num = 3;
 }
 
 // A controller run by code: moves its pawn along navigation paths (MoveToLocation) and hears when a move

@@ -13,7 +13,7 @@ struct AIMODULE_API FAIRequestID
 {
 	GENERATED_STRUCT(FAIRequestID)
 
-	static constexpr uint32 AnyRequestID = 0;          // matches every request
+	static constexpr uint32 AnyRequestID = 0; // matches every request
 	static constexpr uint32 InvalidRequestID = 0xffffffffu;
 
 	UPROPERTY() uint32 RequestID = InvalidRequestID;
@@ -25,7 +25,8 @@ struct AIMODULE_API FAIRequestID
 	// Equal ids, or either of them is AnyRequest.
 	bool IsEquivalent(FAIRequestID Other) const
 	{
-		return IsValid() && Other.IsValid() && (RequestID == Other.RequestID || RequestID == AnyRequestID || Other.RequestID == AnyRequestID);
+		return IsValid() && Other.IsValid() &&
+			(RequestID == Other.RequestID || RequestID == AnyRequestID || Other.RequestID == AnyRequestID);
 	}
 	uint32 GetID() const { return RequestID; }
 	operator uint32() const { return RequestID; }
@@ -39,12 +40,12 @@ struct AIMODULE_API FAIRequestID
 
 namespace EPathFollowingRequestResult
 {
-	enum Type : uint8
-	{
-		Failed,           // no move: no pawn, no navigation, no acceptable path
-		AlreadyAtGoal,    // the pawn stands within the acceptance radius; no move and no completion call
-		RequestSuccessful // the move runs; OnMoveCompleted follows when it ends
-	};
+enum Type : uint8
+{
+	Failed,           // no move: no pawn, no navigation, no acceptable path
+	AlreadyAtGoal,    // the pawn stands within the acceptance radius; no move and no completion call
+	RequestSuccessful // the move runs; OnMoveCompleted follows when it ends
+};
 }
 // The registered name of the enumeration (a namespaced enum cannot name itself in the registration).
 using EPathFollowingRequestResultType = EPathFollowingRequestResult::Type;
@@ -66,10 +67,10 @@ struct AIMODULE_API FAIMoveRequest
 	float AcceptanceRadius = -1.f;
 	// Count the pawn's collision radius into the acceptance radius (stop when overlapping the goal).
 	bool bReachTestIncludesAgentRadius = true;
-	bool bUsePathfinding = true;            // false: straight at the goal
-	bool bProjectGoalOnNavigation = false;  // move to the goal's nearest point on navigation
-	bool bCanStrafe = true;                 // false: the pawn turns to face where it walks
-	bool bAllowPartialPath = true;          // accept a path to the reachable point nearest an unreachable goal
+	bool bUsePathfinding = true;           // false: straight at the goal
+	bool bProjectGoalOnNavigation = false; // move to the goal's nearest point on navigation
+	bool bCanStrafe = true;                // false: the pawn turns to face where it walks
+	bool bAllowPartialPath = true;         // accept a path to the reachable point nearest an unreachable goal
 	TSubclassOf<UNavigationQueryFilter> FilterClass;
 
 	FAIMoveRequest() = default;

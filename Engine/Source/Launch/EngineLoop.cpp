@@ -116,7 +116,8 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, const FGameViewportOptio
 		return false;
 	}
 	Viewport.AttachToEngine(Engine);
-	Engine->DrawHUDHook = [](AHUD* HUD) {
+	Engine->DrawHUDHook = [](AHUD* HUD)
+	{
 		if (IRendererModule* Renderer = GetRendererModule())
 		{
 			UCanvas::DrawHUD(HUD, Renderer->GetCanvas());
@@ -131,7 +132,8 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, const FGameViewportOptio
 		// The window's events first (so closing it still works), then the frame's scripted events.
 		std::function<void(UWorld*, float)> WindowInput = MoveTemp(Engine->ProcessInputHook);
 		std::function<void(UWorld*, float)> ScriptInput = Script.MakeInputHook();
-		Engine->ProcessInputHook = [WindowInput, ScriptInput](UWorld* World, float DeltaSeconds) {
+		Engine->ProcessInputHook = [WindowInput, ScriptInput](UWorld* World, float DeltaSeconds)
+		{
 			if (WindowInput)
 			{
 				WindowInput(World, DeltaSeconds);
@@ -194,7 +196,8 @@ void FEngineLoop::PrintReport() const
 		else
 		{
 			std::printf("  no screenshot: %s\n",
-				ScreenshotError.IsEmpty() ? *FString::Printf(TEXT("the run ended before frame %d"), ViewportOptions.NumFrames) : *ScreenshotError);
+				ScreenshotError.IsEmpty() ? *FString::Printf(TEXT("the run ended before frame %d"), ViewportOptions.NumFrames)
+										  : *ScreenshotError);
 		}
 	}
 	if (const AGameModeBase* GameMode = World->GetAuthGameMode())
@@ -207,8 +210,8 @@ void FEngineLoop::PrintReport() const
 		if (Pawn)
 		{
 			const FVector Location = Pawn->GetActorLocation();
-			std::printf("  player %s possesses %s at (%.1f, %.1f, %.1f)\n", *Player->GetName(), *Pawn->GetName(),
-				double(Location.X), double(Location.Y), double(Location.Z));
+			std::printf("  player %s possesses %s at (%.1f, %.1f, %.1f)\n", *Player->GetName(), *Pawn->GetName(), double(Location.X),
+				double(Location.Y), double(Location.Z));
 		}
 		else
 		{
@@ -237,8 +240,7 @@ void FEngineLoop::PrintReport() const
 		Summary += FString::Printf(TEXT("%s%s x%d"), Index ? TEXT(", ") : TEXT(""), *Classes[Index]->GetName(), Counts[Index]);
 	}
 	std::printf("  %d actors: %s\n", Actors.Num(), *Summary);
-	std::printf("  %llu actor and component ticks\n",
-		static_cast<unsigned long long>(World->GetTickTaskManager().GetNumTicksExecuted()));
+	std::printf("  %llu actor and component ticks\n", static_cast<unsigned long long>(World->GetTickTaskManager().GetNumTicksExecuted()));
 	std::printf("  %d garbage collections\n", Engine->GetNumGarbageCollections());
 }
 

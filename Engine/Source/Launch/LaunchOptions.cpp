@@ -8,21 +8,21 @@
 
 namespace
 {
-	bool ParseInt(const char* Text, long long& Out)
-	{
-		char* End = nullptr;
-		errno = 0;
-		Out = std::strtoll(Text, &End, 10);
-		return errno == 0 && End != Text && *End == '\0';
-	}
+bool ParseInt(const char* Text, long long& Out)
+{
+	char* End = nullptr;
+	errno = 0;
+	Out = std::strtoll(Text, &End, 10);
+	return errno == 0 && End != Text && *End == '\0';
+}
 
-	bool ParseFloat(const char* Text, double& Out)
-	{
-		char* End = nullptr;
-		errno = 0;
-		Out = std::strtod(Text, &End);
-		return errno == 0 && End != Text && *End == '\0';
-	}
+bool ParseFloat(const char* Text, double& Out)
+{
+	char* End = nullptr;
+	errno = 0;
+	Out = std::strtod(Text, &End);
+	return errno == 0 && End != Text && *End == '\0';
+}
 } // namespace
 
 const TCHAR* FLaunchOptions::Usage()
@@ -39,7 +39,8 @@ bool FLaunchOptions::Parse(int32 ArgC, const char* const* ArgV, FString& OutErro
 		// Options are case-insensitive and take one or two leading dashes.
 		const char* Name = Arg[0] == '-' ? (Arg[1] == '-' ? Arg + 2 : Arg + 1) : Arg;
 		auto Is = [Name](const char* Option) { return strcasecmp(Name, Option) == 0; };
-		auto Value = [&](const char*& Out) {
+		auto Value = [&](const char*& Out)
+		{
 			if (Index + 1 >= ArgC)
 			{
 				OutError = FString::Printf(TEXT("%s needs a value"), Arg);
@@ -71,7 +72,8 @@ bool FLaunchOptions::Parse(int32 ArgC, const char* const* ArgV, FString& OutErro
 			long long Number = 0;
 			if (!Value(Text) || !ParseInt(Text, Number) || Number < 0 || Number > 0xFFFFFFFFll)
 			{
-				OutError = OutError.IsEmpty() ? FString::Printf(TEXT("-seed: '%s' is not a whole number from 0 to 4294967295"), Text) : OutError;
+				OutError = OutError.IsEmpty() ? FString::Printf(TEXT("-seed: '%s' is not a whole number from 0 to 4294967295"), Text)
+											  : OutError;
 				return false;
 			}
 			bHasSeed = true;
@@ -92,7 +94,9 @@ bool FLaunchOptions::Parse(int32 ArgC, const char* const* ArgV, FString& OutErro
 			double Number = 0.0;
 			if (!Value(Text) || !ParseFloat(Text, Number) || !(Number > 0.0) || Number > 10.0)
 			{
-				OutError = OutError.IsEmpty() ? FString::Printf(TEXT("-fixedstep: '%s' is not a step in seconds (above 0, at most 10)"), Text) : OutError;
+				OutError = OutError.IsEmpty()
+					? FString::Printf(TEXT("-fixedstep: '%s' is not a step in seconds (above 0, at most 10)"), Text)
+					: OutError;
 				return false;
 			}
 			FixedStep = float(Number);

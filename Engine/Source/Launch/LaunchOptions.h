@@ -17,11 +17,11 @@ struct FLaunchOptions
 	FString MapName;
 	bool bHasSeed = false;
 	uint32 Seed = 1;
-	int32 Frames = -1;       // -1: until quit (windowed) or the headless default
-	float FixedStep = 0.f;   // 0: real time (windowed) or the headless default
+	int32 Frames = -1;     // -1: until quit (windowed) or the headless default
+	float FixedStep = 0.f; // 0: real time (windowed) or the headless default
 	bool bHeadless = false;
 	bool bShowHelp = false;
-	FString InputPath;       // empty: no scripted input
+	FString InputPath; // empty: no scripted input
 
 	// False with a message for an unknown option or a missing or malformed value.
 	bool Parse(int32 ArgC, const char* const* ArgV, FString& OutError);

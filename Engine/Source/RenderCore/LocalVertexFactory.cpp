@@ -5,7 +5,7 @@ void FLocalVertexFactory::SetData(const FDataType& InData)
 {
 	check(IsInRenderingThread());
 	checkf(InData.TextureCoordinates.Num() <= MaxTextureCoordinates, TEXT("%d texture coordinate streams; at most %d are read"),
-		   InData.TextureCoordinates.Num(), MaxTextureCoordinates);
+		InData.TextureCoordinates.Num(), MaxTextureCoordinates);
 	Data = InData;
 	UpdateRHI();
 }
@@ -14,7 +14,8 @@ void FLocalVertexFactory::InitRHI()
 {
 	Streams.Reset();
 	FVertexDeclarationElementList Elements;
-	auto AddComponent = [&](const FVertexStreamComponent& Component, uint8 Attribute) {
+	auto AddComponent = [&](const FVertexStreamComponent& Component, uint8 Attribute)
+	{
 		if (Component.VertexBuffer && Component.Type != VET_None)
 		{
 			Elements.Add(AccessStreamComponent(Component, Attribute));

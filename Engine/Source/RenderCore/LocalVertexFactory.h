@@ -12,8 +12,8 @@ public:
 	struct FDataType
 	{
 		FVertexStreamComponent PositionComponent;
-		FVertexStreamComponent TangentBasisComponents[2]; // [0] TangentX, [1] TangentZ
-		TArray<FVertexStreamComponent> TextureCoordinates; // 0..MaxTextureCoordinates-1, in order
+		FVertexStreamComponent TangentBasisComponents[2];   // [0] TangentX, [1] TangentZ
+		TArray<FVertexStreamComponent> TextureCoordinates;  // 0..MaxTextureCoordinates-1, in order
 		FVertexStreamComponent LightMapCoordinateComponent; // kept for callers; no built-in shader reads it
 		FVertexStreamComponent ColorComponent;
 	};

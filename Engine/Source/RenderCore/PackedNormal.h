@@ -33,10 +33,7 @@ struct FPackedNormal
 	}
 
 	FVector ToFVector() const { return FVector(Dequantize(Vector.X), Dequantize(Vector.Y), Dequantize(Vector.Z)); }
-	FVector4 ToFVector4() const
-	{
-		return FVector4(Dequantize(Vector.X), Dequantize(Vector.Y), Dequantize(Vector.Z), Dequantize(Vector.W));
-	}
+	FVector4 ToFVector4() const { return FVector4(Dequantize(Vector.X), Dequantize(Vector.Y), Dequantize(Vector.Z), Dequantize(Vector.W)); }
 
 	bool operator==(const FPackedNormal& Other) const { return Vector.Packed == Other.Vector.Packed; }
 	bool operator!=(const FPackedNormal& Other) const { return Vector.Packed != Other.Vector.Packed; }

@@ -4,10 +4,13 @@
 void FRenderCommandFence::BeginFence()
 {
 	const uint64 Id = ++Issued;
-	ENQUEUE_RENDER_COMMAND(FenceCommand)([this, Id]() {
-		Completed.store(Id);
-		Completed.notify_all();
-	});
+	ENQUEUE_RENDER_COMMAND(FenceCommand)
+	(
+		[this, Id]()
+		{
+			Completed.store(Id);
+			Completed.notify_all();
+		});
 }
 
 bool FRenderCommandFence::IsFenceComplete() const

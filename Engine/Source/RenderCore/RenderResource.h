@@ -30,10 +30,7 @@ public:
 
 	virtual const TCHAR* GetFriendlyName() const { return TEXT("undescribed resource"); }
 	bool IsInitialized() const { return bInitialized; }
-	ERHIFeatureLevel::Type GetFeatureLevel() const
-	{
-		return FeatureLevel == ERHIFeatureLevel::Num ? GMaxRHIFeatureLevel : FeatureLevel;
-	}
+	ERHIFeatureLevel::Type GetFeatureLevel() const { return FeatureLevel == ERHIFeatureLevel::Num ? GMaxRHIFeatureLevel : FeatureLevel; }
 
 	// Resources initialised and not yet released, over the whole process (leak checks in tests).
 	static int32 GetNumInitializedResources() { return NumInitialized.load(); }

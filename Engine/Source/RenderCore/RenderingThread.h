@@ -74,9 +74,9 @@ void EnqueueUniqueRenderCommand(LambdaType&& Lambda)
 
 // ENQUEUE_RENDER_COMMAND(Name)([Captures](FRHICommandListImmediate& RHICmdList) { ... });
 // The lambda may also take no argument. Captures are moved into the command.
-#define ENQUEUE_RENDER_COMMAND(Type)                                                                                   \
-    struct Type##Name                                                                                                  \
-    {                                                                                                                  \
-        static const TCHAR* TStr() { return TEXT(#Type); }                                                             \
-    };                                                                                                                 \
+#define ENQUEUE_RENDER_COMMAND(Type)                                                                                                       \
+	struct Type##Name                                                                                                                      \
+	{                                                                                                                                      \
+		static const TCHAR* TStr() { return TEXT(#Type); }                                                                                 \
+	};                                                                                                                                     \
 	EnqueueUniqueRenderCommand<Type##Name>

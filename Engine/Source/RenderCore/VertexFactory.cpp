@@ -38,9 +38,9 @@ FVertexElement FVertexFactory::AccessStreamComponent(const FVertexStreamComponen
 		StreamIndex = Streams.Add(Stream);
 	}
 	checkf(Component.Offset <= 255 && Component.Stride <= 65535, TEXT("vertex component at offset %u, stride %u is out of range"),
-		   Component.Offset, Component.Stride);
-	return FVertexElement(uint8(StreamIndex), uint8(Component.Offset), Component.Type, AttributeIndex, uint16(Component.Stride),
-						  Component.bUseInstanceIndex);
+		Component.Offset, Component.Stride);
+	return FVertexElement(
+		uint8(StreamIndex), uint8(Component.Offset), Component.Type, AttributeIndex, uint16(Component.Stride), Component.bUseInstanceIndex);
 }
 
 void FVertexFactory::InitDeclaration(const FVertexDeclarationElementList& Elements)

@@ -16,15 +16,15 @@ struct FVertexStreamComponent
 	bool bUseInstanceIndex = false; // true: advances per instance instead of per vertex
 
 	FVertexStreamComponent() = default;
-	FVertexStreamComponent(const FVertexBuffer* InVertexBuffer, uint32 InOffset, uint32 InStride, EVertexElementType InType,
-						   bool bInUseInstanceIndex = false)
+	FVertexStreamComponent(
+		const FVertexBuffer* InVertexBuffer, uint32 InOffset, uint32 InStride, EVertexElementType InType, bool bInUseInstanceIndex = false)
 		: VertexBuffer(InVertexBuffer), Offset(InOffset), Stride(InStride), Type(InType), bUseInstanceIndex(bInUseInstanceIndex)
 	{
 	}
 };
 
 #define STRUCT_OFFSET(Struct, Member) offsetof(Struct, Member)
-#define STRUCTMEMBER_VERTEXSTREAMCOMPONENT(VertexBuffer, VertexType, Member, MemberType)                                 \
+#define STRUCTMEMBER_VERTEXSTREAMCOMPONENT(VertexBuffer, VertexType, Member, MemberType)                                                   \
 	FVertexStreamComponent(VertexBuffer, STRUCT_OFFSET(VertexType, Member), sizeof(VertexType), MemberType)
 
 // One vertex buffer a factory binds, at a stream index equal to its position in GetStreams().

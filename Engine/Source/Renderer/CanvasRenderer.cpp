@@ -54,7 +54,8 @@ void AddText(TArray<FCanvasVertex>& Out, const FCanvasItem& Item, FColor Color)
 		for (int32 Corner = 0; Corner < 4; ++Corner)
 		{
 			const FCanvasVertex& Vertex = Quads[QuadIndex * 4 + Corner];
-			Corners[Corner] = FVector2D(Item.Position.X + Vertex.Position[0] * Item.Scale, Item.Position.Y + Vertex.Position[1] * Item.Scale);
+			Corners[Corner] = FVector2D(
+				Item.Position.X + Vertex.Position[0] * Item.Scale, Item.Position.Y + Vertex.Position[1] * Item.Scale);
 		}
 		AddQuad(Out, Corners, Color);
 	}
@@ -68,31 +69,31 @@ void FCanvasRenderer::BuildTriangles(const TArray<FCanvasItem>& Items, TArray<FC
 		const FColor Color = Item.Color.ToFColor(true);
 		switch (Item.Kind)
 		{
-		case FCanvasItem::EKind::Rect:
-		{
-			const FVector2D Min = Item.Position;
-			const FVector2D Max = Item.Position + Item.Size;
-			const FVector2D Corners[4] = {Min, FVector2D(Max.X, Min.Y), Max, FVector2D(Min.X, Max.Y)};
-			AddQuad(OutVertices, Corners, Color);
-			break;
-		}
-		case FCanvasItem::EKind::Line:
-		{
-			const FVector2D Delta = Item.End - Item.Position;
-			const float Length = Delta.Size();
-			if (Length <= SMALL_NUMBER)
+			case FCanvasItem::EKind::Rect:
 			{
+				const FVector2D Min = Item.Position;
+				const FVector2D Max = Item.Position + Item.Size;
+				const FVector2D Corners[4] = {Min, FVector2D(Max.X, Min.Y), Max, FVector2D(Min.X, Max.Y)};
+				AddQuad(OutVertices, Corners, Color);
 				break;
 			}
-			const float Half = FMath::Max(Item.Thickness, 1.f) * 0.5f;
-			const FVector2D Side = FVector2D(-Delta.Y, Delta.X) * (Half / Length);
-			const FVector2D Corners[4] = {Item.Position - Side, Item.End - Side, Item.End + Side, Item.Position + Side};
-			AddQuad(OutVertices, Corners, Color);
-			break;
-		}
-		case FCanvasItem::EKind::Text:
-			AddText(OutVertices, Item, Color);
-			break;
+			case FCanvasItem::EKind::Line:
+			{
+				const FVector2D Delta = Item.End - Item.Position;
+				const float Length = Delta.Size();
+				if (Length <= SMALL_NUMBER)
+				{
+					break;
+				}
+				const float Half = FMath::Max(Item.Thickness, 1.f) * 0.5f;
+				const FVector2D Side = FVector2D(-Delta.Y, Delta.X) * (Half / Length);
+				const FVector2D Corners[4] = {Item.Position - Side, Item.End - Side, Item.End + Side, Item.Position + Side};
+				AddQuad(OutVertices, Corners, Color);
+				break;
+			}
+			case FCanvasItem::EKind::Text:
+				AddText(OutVertices, Item, Color);
+				break;
 		}
 	}
 }
@@ -119,7 +120,8 @@ void FCanvasRenderer::Draw(FRHICommandListImmediate& RHICmdList, const TArray<FC
 	RHICmdList.SetViewport(0, 0, uint32(ViewSize.X), uint32(ViewSize.Y));
 	RHICmdList.SetGraphicsPipelineState(State);
 	FCanvasUniformParameters Parameters = {{2.f / float(FMath::Max(ViewSize.X, 1)), 2.f / float(FMath::Max(ViewSize.Y, 1)), 0.f, 0.f}};
-	FUniformBufferRHIRef UniformBuffer = TUniformBufferRef<FCanvasUniformParameters>::CreateUniformBufferImmediate(Parameters, UniformBuffer_SingleDraw);
+	FUniformBufferRHIRef UniformBuffer = TUniformBufferRef<FCanvasUniformParameters>::CreateUniformBufferImmediate(
+		Parameters, UniformBuffer_SingleDraw);
 	RHICmdList.SetShaderUniformBuffer(UniformBuffer);
 	RHICmdList.DrawPrimitiveUP(uint32(Vertices.Num() / 3), Vertices.GetData(), sizeof(FCanvasVertex));
 }

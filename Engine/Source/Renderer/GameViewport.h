@@ -20,12 +20,12 @@ enum class EViewportMode : uint8
 // How the game shows its frames, from the command line.
 struct FGameViewportOptions
 {
-	bool bNullRHI = false;        // -nullrhi
-	bool bHeadless = false;       // -headless (also chosen when there is no display)
-	bool bSingleThreaded = false; // -onethread: render commands run inline on the game thread
+	bool bNullRHI = false;                       // -nullrhi
+	bool bHeadless = false;                      // -headless (also chosen when there is no display)
+	bool bSingleThreaded = false;                // -onethread: render commands run inline on the game thread
 	FIntPoint Resolution = FIntPoint(1280, 720); // -ResX=W -ResY=H (or -res=WxH)
-	FString ScreenshotPath;       // -screenshot PATH (or -screenshot=PATH): PNG of the last frame
-	int32 NumFrames = 0;          // -frames N (or -frames=N): frames to run, 0 for no limit; a screenshot alone means 1
+	FString ScreenshotPath;                      // -screenshot PATH (or -screenshot=PATH): PNG of the last frame
+	int32 NumFrames = 0;                         // -frames N (or -frames=N): frames to run, 0 for no limit; a screenshot alone means 1
 	FString Title = TEXT("BrennGame");
 
 	// Reads the options; arguments it does not know are left to others. False with a message naming the

@@ -19,19 +19,23 @@ struct FRendererModuleRegistration
 	{
 		SetRendererModule(&FRendererModule::Get());
 		FCanvas::SetTextMeasure(&FCanvasRenderer::MeasureText);
-		FWorldDelegates::OnPostWorldInitialization().Add([](UWorld* World) {
-			if (World && !World->Scene)
+		FWorldDelegates::OnPostWorldInitialization().Add(
+			[](UWorld* World)
 			{
-				World->Scene = new FScene(World, GMaxRHIFeatureLevel);
-			}
-		});
-		FWorldDelegates::OnWorldCleanup().Add([](UWorld* World) {
-			if (World && World->Scene)
+				if (World && !World->Scene)
+				{
+					World->Scene = new FScene(World, GMaxRHIFeatureLevel);
+				}
+			});
+		FWorldDelegates::OnWorldCleanup().Add(
+			[](UWorld* World)
 			{
-				World->Scene->Release();
-				World->Scene = nullptr;
-			}
-		});
+				if (World && World->Scene)
+				{
+					World->Scene->Release();
+					World->Scene = nullptr;
+				}
+			});
 	}
 };
 FRendererModuleRegistration GRendererModuleRegistration;
@@ -52,15 +56,18 @@ void FRendererModule::BeginFrame()
 	{
 		return;
 	}
-	ENQUEUE_RENDER_COMMAND(BeginFrameCommand)([this]() {
-		if (!Collector)
+	ENQUEUE_RENDER_COMMAND(BeginFrameCommand)
+	(
+		[this]()
 		{
-			Collector = new FMeshElementCollector();
-		}
-		FrameStats = FSceneRenderStats();
-		bFrameCleared = false;
-		GDynamicRHI->RHIBeginFrame();
-	});
+			if (!Collector)
+			{
+				Collector = new FMeshElementCollector();
+			}
+			FrameStats = FSceneRenderStats();
+			bFrameCleared = false;
+			GDynamicRHI->RHIBeginFrame();
+		});
 }
 
 void FRendererModule::ClearFrameIfNeeded_RenderThread(const FScene* Scene)
@@ -98,25 +105,28 @@ void FRendererModule::RenderScene(FSceneInterface* SceneInterface, const FSceneV
 	}
 	FScene* Scene = static_cast<FScene*>(SceneInterface);
 	const uint32 Frame = FrameNumber;
-	ENQUEUE_RENDER_COMMAND(RenderWorldCommand)([this, Scene, View, WorldTime, Frame](FRHICommandListImmediate& RHICmdList) {
-		ClearFrameIfNeeded_RenderThread(Scene);
-		if (!Collector)
+	ENQUEUE_RENDER_COMMAND(RenderWorldCommand)
+	(
+		[this, Scene, View, WorldTime, Frame](FRHICommandListImmediate& RHICmdList)
 		{
-			Collector = new FMeshElementCollector();
-		}
-		TArray<FSceneViewInitOptions> Views;
-		Views.Add(View);
-		FSceneRenderer Renderer(*Scene, Views, WorldTime, Frame);
-		Renderer.Render(RHICmdList, *Collector);
-		const FSceneRenderStats& Stats = Renderer.GetStats();
-		FrameStats.NumPrimitives += Stats.NumPrimitives;
-		FrameStats.NumVisiblePrimitives += Stats.NumVisiblePrimitives;
-		FrameStats.NumMeshBatches += Stats.NumMeshBatches;
-		FrameStats.NumDrawCalls += Stats.NumDrawCalls;
-		FrameStats.NumTriangles += Stats.NumTriangles;
-		// The batches reference this scene's proxies; the next view gathers its own.
-		Collector->Reset();
-	});
+			ClearFrameIfNeeded_RenderThread(Scene);
+			if (!Collector)
+			{
+				Collector = new FMeshElementCollector();
+			}
+			TArray<FSceneViewInitOptions> Views;
+			Views.Add(View);
+			FSceneRenderer Renderer(*Scene, Views, WorldTime, Frame);
+			Renderer.Render(RHICmdList, *Collector);
+			const FSceneRenderStats& Stats = Renderer.GetStats();
+			FrameStats.NumPrimitives += Stats.NumPrimitives;
+			FrameStats.NumVisiblePrimitives += Stats.NumVisiblePrimitives;
+			FrameStats.NumMeshBatches += Stats.NumMeshBatches;
+			FrameStats.NumDrawCalls += Stats.NumDrawCalls;
+			FrameStats.NumTriangles += Stats.NumTriangles;
+			// The batches reference this scene's proxies; the next view gathers its own.
+			Collector->Reset();
+		});
 }
 
 void FRendererModule::EndFrame()
@@ -128,45 +138,48 @@ void FRendererModule::EndFrame()
 		const FIntPoint Size = ViewportSize;
 		FString ScreenshotPath = MoveTemp(PendingScreenshotPath);
 		PendingScreenshotPath = FString();
-		ENQUEUE_RENDER_COMMAND(EndFrameCommand)([this, Items = MoveTemp(Items), Size, ScreenshotPath](FRHICommandListImmediate& RHICmdList) {
-			ClearFrameIfNeeded_RenderThread(nullptr);
-			FCanvasRenderer::Draw(RHICmdList, Items, Size);
-			if (!ScreenshotPath.IsEmpty())
+		ENQUEUE_RENDER_COMMAND(EndFrameCommand)
+		(
+			[this, Items = MoveTemp(Items), Size, ScreenshotPath](FRHICommandListImmediate& RHICmdList)
 			{
-				TArray<FColor> Pixels;
-				FIntPoint PixelSize;
-				FString Error;
-				bool bWritten = false;
-				if (!GDynamicRHI->RHIReadViewportPixels(Pixels, PixelSize))
+				ClearFrameIfNeeded_RenderThread(nullptr);
+				FCanvasRenderer::Draw(RHICmdList, Items, Size);
+				if (!ScreenshotPath.IsEmpty())
 				{
-					Error = FString::Printf(TEXT("%s: the %s RHI keeps no pixels (no screenshot with -nullrhi)"), *ScreenshotPath,
-						GDynamicRHI->GetName());
+					TArray<FColor> Pixels;
+					FIntPoint PixelSize;
+					FString Error;
+					bool bWritten = false;
+					if (!GDynamicRHI->RHIReadViewportPixels(Pixels, PixelSize))
+					{
+						Error = FString::Printf(
+							TEXT("%s: the %s RHI keeps no pixels (no screenshot with -nullrhi)"), *ScreenshotPath, GDynamicRHI->GetName());
+					}
+					else
+					{
+						bWritten = FImageUtils::WritePNG(ScreenshotPath, Pixels, PixelSize, Error);
+					}
+					{
+						std::lock_guard<std::mutex> Lock(ResultMutex);
+						bScreenshotWritten = bWritten;
+						ScreenshotError = Error;
+					}
+					if (bWritten)
+					{
+						++NumScreenshotsWritten;
+						UE_LOG(LogRendering, Display, TEXT("screenshot written to %s (%dx%d)"), *ScreenshotPath, PixelSize.X, PixelSize.Y);
+					}
+					else
+					{
+						UE_LOG(LogRendering, Error, TEXT("screenshot failed: %s"), *Error);
+					}
 				}
-				else
-				{
-					bWritten = FImageUtils::WritePNG(ScreenshotPath, Pixels, PixelSize, Error);
-				}
+				GDynamicRHI->RHIEndFrame(true);
 				{
 					std::lock_guard<std::mutex> Lock(ResultMutex);
-					bScreenshotWritten = bWritten;
-					ScreenshotError = Error;
+					LastFrameStats = FrameStats;
 				}
-				if (bWritten)
-				{
-					++NumScreenshotsWritten;
-					UE_LOG(LogRendering, Display, TEXT("screenshot written to %s (%dx%d)"), *ScreenshotPath, PixelSize.X, PixelSize.Y);
-				}
-				else
-				{
-					UE_LOG(LogRendering, Error, TEXT("screenshot failed: %s"), *Error);
-				}
-			}
-			GDynamicRHI->RHIEndFrame(true);
-			{
-				std::lock_guard<std::mutex> Lock(ResultMutex);
-				LastFrameStats = FrameStats;
-			}
-		});
+			});
 	}
 	FrameFences[FrameNumber % 2].BeginFence();
 	++FrameNumber;
@@ -185,7 +198,8 @@ void FRendererModule::SetViewportSize(FIntPoint NewSize)
 	Canvas.SetViewSize(NewSize);
 	if (GDynamicRHI)
 	{
-		ENQUEUE_RENDER_COMMAND(ResizeViewportCommand)([NewSize]() { GDynamicRHI->RHIResizeViewport(uint32(NewSize.X), uint32(NewSize.Y)); });
+		ENQUEUE_RENDER_COMMAND(ResizeViewportCommand)
+		([NewSize]() { GDynamicRHI->RHIResizeViewport(uint32(NewSize.X), uint32(NewSize.Y)); });
 	}
 }
 
@@ -212,10 +226,13 @@ FSceneRenderStats FRendererModule::GetLastFrameStats() const
 
 void FRendererModule::ReleaseRHIResources()
 {
-	ENQUEUE_RENDER_COMMAND(ReleaseRendererResources)([this]() {
-		delete Collector;
-		Collector = nullptr;
-		FRendererPrograms::Release();
-	});
+	ENQUEUE_RENDER_COMMAND(ReleaseRendererResources)
+	(
+		[this]()
+		{
+			delete Collector;
+			Collector = nullptr;
+			FRendererPrograms::Release();
+		});
 	FlushRenderingCommands();
 }

@@ -16,10 +16,8 @@ struct FPrimitiveTransform
 	FVector ActorPosition;
 
 	explicit FPrimitiveTransform(const UPrimitiveComponent* Primitive)
-		: LocalToWorld(Primitive->GetComponentTransform().ToMatrixWithScale())
-		, Bounds(Primitive->Bounds)
-		, LocalBounds(Primitive->CalcBounds(FTransform::Identity))
-		, ActorPosition(Primitive->GetComponentLocation())
+		: LocalToWorld(Primitive->GetComponentTransform().ToMatrixWithScale()), Bounds(Primitive->Bounds),
+		  LocalBounds(Primitive->CalcBounds(FTransform::Identity)), ActorPosition(Primitive->GetComponentLocation())
 	{
 	}
 
@@ -27,7 +25,9 @@ struct FPrimitiveTransform
 };
 } // namespace
 
-FScene::FScene(UWorld* InWorld, ERHIFeatureLevel::Type InFeatureLevel) : FSceneInterface(InFeatureLevel), World(InWorld) {}
+FScene::FScene(UWorld* InWorld, ERHIFeatureLevel::Type InFeatureLevel) : FSceneInterface(InFeatureLevel), World(InWorld)
+{
+}
 
 FScene::~FScene()
 {
@@ -59,10 +59,13 @@ void FScene::AddPrimitive(UPrimitiveComponent* Primitive)
 	++NumPrimitivesGameThread;
 	FPrimitiveSceneInfo* Info = new FPrimitiveSceneInfo(Proxy, this);
 	const FPrimitiveTransform Transform(Primitive);
-	ENQUEUE_RENDER_COMMAND(AddPrimitiveCommand)([this, Info, Transform]() {
-		Transform.ApplyTo(Info->Proxy);
-		AddPrimitiveSceneInfo_RenderThread(Info);
-	});
+	ENQUEUE_RENDER_COMMAND(AddPrimitiveCommand)
+	(
+		[this, Info, Transform]()
+		{
+			Transform.ApplyTo(Info->Proxy);
+			AddPrimitiveSceneInfo_RenderThread(Info);
+		});
 }
 
 void FScene::RemovePrimitive(UPrimitiveComponent* Primitive)
@@ -75,12 +78,15 @@ void FScene::RemovePrimitive(UPrimitiveComponent* Primitive)
 	}
 	Primitive->SceneProxy = nullptr;
 	--NumPrimitivesGameThread;
-	ENQUEUE_RENDER_COMMAND(RemovePrimitiveCommand)([this, Proxy]() {
-		FPrimitiveSceneInfo* Info = Proxy->GetPrimitiveSceneInfo();
-		RemovePrimitiveSceneInfo_RenderThread(Info);
-		delete Proxy;
-		delete Info;
-	});
+	ENQUEUE_RENDER_COMMAND(RemovePrimitiveCommand)
+	(
+		[this, Proxy]()
+		{
+			FPrimitiveSceneInfo* Info = Proxy->GetPrimitiveSceneInfo();
+			RemovePrimitiveSceneInfo_RenderThread(Info);
+			delete Proxy;
+			delete Info;
+		});
 }
 
 void FScene::UpdatePrimitiveTransform(UPrimitiveComponent* Primitive)
@@ -92,13 +98,16 @@ void FScene::UpdatePrimitiveTransform(UPrimitiveComponent* Primitive)
 		return;
 	}
 	const FPrimitiveTransform Transform(Primitive);
-	ENQUEUE_RENDER_COMMAND(UpdatePrimitiveTransformCommand)([this, Proxy, Transform]() {
-		Transform.ApplyTo(Proxy);
-		if (FPrimitiveSceneInfo* Info = Proxy->GetPrimitiveSceneInfo(); Info && Info->PackedIndex != INDEX_NONE)
+	ENQUEUE_RENDER_COMMAND(UpdatePrimitiveTransformCommand)
+	(
+		[this, Proxy, Transform]()
 		{
-			PrimitiveBounds[Info->PackedIndex] = Transform.Bounds;
-		}
-	});
+			Transform.ApplyTo(Proxy);
+			if (FPrimitiveSceneInfo* Info = Proxy->GetPrimitiveSceneInfo(); Info && Info->PackedIndex != INDEX_NONE)
+			{
+				PrimitiveBounds[Info->PackedIndex] = Transform.Bounds;
+			}
+		});
 }
 
 void FScene::Release()

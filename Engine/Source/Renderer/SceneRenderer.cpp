@@ -36,8 +36,8 @@ FMaterialUniformShaderParameters MakeMaterialParameters(const FMaterialRenderPar
 	FMaterialUniformShaderParameters Result;
 	const FLinearColor& Base = Parameters.BaseColor;
 	Result.BaseColorTint = FVector4(Base.R, Base.G, Base.B, Parameters.bTranslucent || Parameters.bAdditive ? Parameters.Opacity : 1.f);
-	Result.Flags = FVector4(Parameters.bUseVertexColor ? 1.f : 0.f, Parameters.bUseSurfaceChannels ? 1.f : 0.f,
-		Parameters.EmissiveScale, Parameters.bUnlit ? 1.f : 0.f);
+	Result.Flags = FVector4(Parameters.bUseVertexColor ? 1.f : 0.f, Parameters.bUseSurfaceChannels ? 1.f : 0.f, Parameters.EmissiveScale,
+		Parameters.bUnlit ? 1.f : 0.f);
 	Result.ConstantChannels = FVector4(Parameters.Metallic, Parameters.Specular, Parameters.Roughness, Parameters.Emissive);
 	return Result;
 }
@@ -202,8 +202,8 @@ void FSceneRenderer::DrawView(FRHICommandListImmediate& RHICmdList, int32 ViewIn
 			FRHIRenderPassInfo ClearDepth;
 			ClearDepth.bClearColor = false;
 			RHICmdList.BeginRenderPass(ClearDepth);
-			RHICmdList.SetViewport(uint32(View.ViewRectMin.X), uint32(View.ViewRectMin.Y),
-				uint32(View.ViewRectMin.X + View.ViewRectSize.X), uint32(View.ViewRectMin.Y + View.ViewRectSize.Y));
+			RHICmdList.SetViewport(uint32(View.ViewRectMin.X), uint32(View.ViewRectMin.Y), uint32(View.ViewRectMin.X + View.ViewRectSize.X),
+				uint32(View.ViewRectMin.Y + View.ViewRectSize.Y));
 		}
 		DrawBatches(RHICmdList, View, ViewUniformBuffer, Opaque[Group]);
 		if (Group == SDPG_World && Lighting.bDrawSky)
@@ -294,7 +294,9 @@ void FSceneRenderer::DrawBatches(FRHICommandListImmediate& RHICmdList, const FSc
 				{
 					continue;
 				}
-				const uint32 NumVertices = Element.MaxVertexIndex >= Element.MinVertexIndex ? Element.MaxVertexIndex - Element.MinVertexIndex + 1 : 0;
+				const uint32 NumVertices = Element.MaxVertexIndex >= Element.MinVertexIndex
+					? Element.MaxVertexIndex - Element.MinVertexIndex + 1
+					: 0;
 				RHICmdList.DrawIndexedPrimitive(IndexBufferRHI, Element.BaseVertexIndex, 0, NumVertices, Element.FirstIndex,
 					Element.NumPrimitives, Element.NumInstances);
 			}

@@ -90,12 +90,14 @@ TEST(BoxSphereBounds, TransformByMovesScalesAndRotates)
 	const FCase Cases[] = {
 		{FTransform::Identity, FVector(100.f, 50.f, 25.f), FVector(100.f, 50.f, 25.f), 114.564f},
 		{FTransform(FVector(10.f, 20.f, 30.f)), FVector(110.f, 70.f, 55.f), FVector(100.f, 50.f, 25.f), 114.564f},
-		{FTransform(FQuat::Identity, FVector::ZeroVector, FVector(2.f)), FVector(200.f, 100.f, 50.f), FVector(200.f, 100.f, 50.f), 229.128f},
+		{FTransform(FQuat::Identity, FVector::ZeroVector, FVector(2.f)), FVector(200.f, 100.f, 50.f), FVector(200.f, 100.f, 50.f),
+			229.128f},
 		{FTransform(FRotator(0.f, 90.f, 0.f)), FVector(-50.f, 100.f, 25.f), FVector(50.f, 100.f, 25.f), 114.564f},
 		// A 45-degree turn grows the box; the sphere keeps its size.
 		{FTransform(FRotator(0.f, 45.f, 0.f)), FVector(35.3553f, 106.066f, 25.f), FVector(106.066f, 106.066f, 25.f), 114.564f},
 		// The radius follows the largest axis scale but never passes the new half diagonal.
-		{FTransform(FQuat::Identity, FVector::ZeroVector, FVector(1.f, 1.f, 4.f)), FVector(100.f, 50.f, 100.f), FVector(100.f, 50.f, 100.f), 150.f},
+		{FTransform(FQuat::Identity, FVector::ZeroVector, FVector(1.f, 1.f, 4.f)), FVector(100.f, 50.f, 100.f), FVector(100.f, 50.f, 100.f),
+			150.f},
 	};
 	for (const FCase& Case : Cases)
 	{

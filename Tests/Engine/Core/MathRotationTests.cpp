@@ -27,12 +27,12 @@ TEST(Rotator, AxesFollowTheEngineConvention)
 		FVector In, Expected;
 	};
 	const FCase Cases[] = {
-		{FRotator(0.f, 90.f, 0.f), FVector::ForwardVector, FVector(0.f, 1.f, 0.f)},  // yaw turns right
-		{FRotator(90.f, 0.f, 0.f), FVector::ForwardVector, FVector(0.f, 0.f, 1.f)},  // pitch raises the nose
-		{FRotator(0.f, 0.f, 90.f), FVector::RightVector, FVector(0.f, 0.f, -1.f)},   // roll drops the right side
+		{FRotator(0.f, 90.f, 0.f), FVector::ForwardVector, FVector(0.f, 1.f, 0.f)}, // yaw turns right
+		{FRotator(90.f, 0.f, 0.f), FVector::ForwardVector, FVector(0.f, 0.f, 1.f)}, // pitch raises the nose
+		{FRotator(0.f, 0.f, 90.f), FVector::RightVector, FVector(0.f, 0.f, -1.f)},  // roll drops the right side
 		{FRotator(0.f, 0.f, 90.f), FVector::UpVector, FVector(0.f, 1.f, 0.f)},
 		{FRotator(90.f, 0.f, 0.f), FVector::UpVector, FVector(-1.f, 0.f, 0.f)},
-		{FRotator(0.f, 90.f, 90.f), FVector::UpVector, FVector(-1.f, 0.f, 0.f)},    // roll first, then yaw
+		{FRotator(0.f, 90.f, 90.f), FVector::UpVector, FVector(-1.f, 0.f, 0.f)}, // roll first, then yaw
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -62,7 +62,8 @@ TEST(Matrix, ProductAppliesTheLeftOperandFirst)
 
 TEST(Matrix, InverseUndoesTheTransform)
 {
-	const FMatrix M = FScaleMatrix(FVector(2.f, 0.5f, 3.f)) * FRotationTranslationMatrix(FRotator(15.f, -40.f, 70.f), FVector(5.f, 6.f, 7.f));
+	const FMatrix M = FScaleMatrix(FVector(2.f, 0.5f, 3.f)) *
+		FRotationTranslationMatrix(FRotator(15.f, -40.f, 70.f), FVector(5.f, 6.f, 7.f));
 	EXPECT_TRUE(MatrixNear(M * M.Inverse(), FMatrix::Identity));
 	EXPECT_TRUE(MatrixNear(M.Inverse() * M, FMatrix::Identity));
 	const FVector P(10.f, -20.f, 30.f);
@@ -154,7 +155,8 @@ TEST(Transform, NegativeScaleComposesThroughMatrices)
 	EXPECT_TRUE(NearlyEqual(Combined.TransformPosition(P), Place.TransformPosition(Mirror.TransformPosition(P)), 1e-4f));
 	EXPECT_TRUE(NearlyEqual(Combined.GetScale3D(), FVector(-2.f, 2.f, 2.f)));
 
-	const FMatrix Mirrored = FScaleMatrix(FVector(1.f, -1.f, 1.f)) * FRotationTranslationMatrix(FRotator(0.f, 30.f, 0.f), FVector(1.f, 2.f, 3.f));
+	const FMatrix Mirrored = FScaleMatrix(FVector(1.f, -1.f, 1.f)) *
+		FRotationTranslationMatrix(FRotator(0.f, 30.f, 0.f), FVector(1.f, 2.f, 3.f));
 	const FTransform FromMirror(Mirrored);
 	EXPECT_LT(FromMirror.GetScale3D().X * FromMirror.GetScale3D().Y * FromMirror.GetScale3D().Z, 0.f);
 	EXPECT_TRUE(NearlyEqual(FromMirror.TransformPosition(P), Mirrored.TransformPosition(P), 1e-4f));

@@ -85,14 +85,12 @@ TEST(MathFInterpTo, MovesAFractionOfTheDistanceAndSnapsWhenClose)
 		float Current, Target, DeltaTime, Speed, Expected;
 	};
 	const FCase Cases[] = {
-		{0.f, 10.f, 0.1f, 5.f, 5.f},      // half the way
-		{1.f, 0.5f, 1.f / 60.f, 6.f, 0.95f},
-		{0.f, 10.f, 1.f, 5.f, 10.f},      // the fraction is capped at 1: no overshoot
-		{0.f, 10.f, 0.1f, 0.f, 10.f},     // no speed jumps to the target
-		{0.f, 10.f, 0.1f, -1.f, 10.f},
-		{0.f, 10.f, 0.f, 5.f, 0.f},       // no time, no move
-		{1.f, 1.00005f, 0.1f, 1.f, 1.00005f}, // distance squared below 1e-8 snaps
-		{0.f, 10.f, -1.f, 5.f, 0.f},      // negative fraction clamps to 0
+		{0.f, 10.f, 0.1f, 5.f, 5.f},                                      // half the way
+		{1.f, 0.5f, 1.f / 60.f, 6.f, 0.95f}, {0.f, 10.f, 1.f, 5.f, 10.f}, // the fraction is capped at 1: no overshoot
+		{0.f, 10.f, 0.1f, 0.f, 10.f},                                     // no speed jumps to the target
+		{0.f, 10.f, 0.1f, -1.f, 10.f}, {0.f, 10.f, 0.f, 5.f, 0.f},        // no time, no move
+		{1.f, 1.00005f, 0.1f, 1.f, 1.00005f},                             // distance squared below 1e-8 snaps
+		{0.f, 10.f, -1.f, 5.f, 0.f},                                      // negative fraction clamps to 0
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -27,7 +27,7 @@ TEST(Vector, GetSafeNormalKeepsUnitVectorsZeroesTinyOnesAndDividesTheRest)
 	const FCase Cases[] = {
 		{FVector(3.f, 4.f, 0.f), FVector(0.6f, 0.8f, 0.f)},
 		{FVector(0.f, 0.f, -2.f), FVector(0.f, 0.f, -1.f)},
-		{FVector(5e-5f, 0.f, 0.f), FVector::ZeroVector}, // squared length 2.5e-9 < 1e-8
+		{FVector(5e-5f, 0.f, 0.f), FVector::ZeroVector},    // squared length 2.5e-9 < 1e-8
 		{FVector(2e-4f, 0.f, 0.f), FVector(1.f, 0.f, 0.f)}, // squared 4e-8 is kept
 		{FVector::ZeroVector, FVector::ZeroVector},
 	};
@@ -131,8 +131,7 @@ TEST(Vector, RotateAngleAxisTurnsAboutAUnitAxis)
 	const FVector V(3.f, 1.f, -2.f);
 	for (float Angle : {-170.f, -33.f, 12.5f, 90.f, 271.f})
 	{
-		EXPECT_TRUE(NearlyEqual(V.RotateAngleAxis(Angle, Axis), FQuat(Axis, FMath::DegreesToRadians(Angle)).RotateVector(V)))
-			<< Angle;
+		EXPECT_TRUE(NearlyEqual(V.RotateAngleAxis(Angle, Axis), FQuat(Axis, FMath::DegreesToRadians(Angle)).RotateVector(V))) << Angle;
 	}
 }
 
@@ -149,8 +148,8 @@ TEST(Vector, SpreadAxesOfALevelDirectionAreHorizontalAndVertical)
 
 	const FVector Turned = F.RotateAngleAxis(10.f, A).RotateAngleAxis(20.f, B);
 	EXPECT_NEAR(Turned.Size(), 1.f, 1e-5f);
-	EXPECT_NEAR(FMath::RadiansToDegrees(FMath::Acos(F | Turned)), FMath::RadiansToDegrees(FMath::Acos(
-		FMath::Cos(FMath::DegreesToRadians(10.f)) * FMath::Cos(FMath::DegreesToRadians(20.f)))), 1e-2f);
+	EXPECT_NEAR(FMath::RadiansToDegrees(FMath::Acos(F | Turned)),
+		FMath::RadiansToDegrees(FMath::Acos(FMath::Cos(FMath::DegreesToRadians(10.f)) * FMath::Cos(FMath::DegreesToRadians(20.f)))), 1e-2f);
 }
 
 TEST(Vector, ConvertsBetweenItsSiblings)

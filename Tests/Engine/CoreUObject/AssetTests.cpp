@@ -16,41 +16,41 @@
 
 namespace
 {
-	class AssetFiles : public ::testing::Test
+class AssetFiles : public ::testing::Test
+{
+protected:
+	void SetUp() override { StartObjectSystem(); }
+
+	template <typename T>
+	T* Load(const TCHAR* Path, FString* Error = nullptr)
 	{
-	protected:
-		void SetUp() override { StartObjectSystem(); }
-
-		template <typename T>
-		T* Load(const TCHAR* Path, FString* Error = nullptr)
-		{
-			return Cast<T>(FAssetLoader::LoadObject(T::StaticClass(), Path, Error));
-		}
-
-		// Loads Path expecting failure; returns the message and checks nothing of the load stayed.
-		FString LoadFailure(const TCHAR* Path, const TArray<FString>& AlsoGone = {})
-		{
-			FLogCapture Log;
-			FString Error;
-			EXPECT_EQ(FAssetLoader::LoadObject(UObject::StaticClass(), Path, &Error), nullptr);
-			EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1);
-			EXPECT_EQ(FAssetLoader::FindObjectByPath(Path), nullptr);
-			for (const FString& Other : AlsoGone)
-			{
-				EXPECT_EQ(FAssetLoader::FindObjectByPath(Other), nullptr) << *Other;
-			}
-			return Error;
-		}
-
-		FTestProjectRoot Project;
-	};
-
-	const EAssetFileFormat Formats[] = {EAssetFileFormat::Json, EAssetFileFormat::Cbor};
-
-	const TCHAR* FormatName(EAssetFileFormat Format)
-	{
-		return Format == EAssetFileFormat::Cbor ? TEXT("Cbor") : TEXT("Json");
+		return Cast<T>(FAssetLoader::LoadObject(T::StaticClass(), Path, Error));
 	}
+
+	// Loads Path expecting failure; returns the message and checks nothing of the load stayed.
+	FString LoadFailure(const TCHAR* Path, const TArray<FString>& AlsoGone = {})
+	{
+		FLogCapture Log;
+		FString Error;
+		EXPECT_EQ(FAssetLoader::LoadObject(UObject::StaticClass(), Path, &Error), nullptr);
+		EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1);
+		EXPECT_EQ(FAssetLoader::FindObjectByPath(Path), nullptr);
+		for (const FString& Other : AlsoGone)
+		{
+			EXPECT_EQ(FAssetLoader::FindObjectByPath(Other), nullptr) << *Other;
+		}
+		return Error;
+	}
+
+	FTestProjectRoot Project;
+};
+
+const EAssetFileFormat Formats[] = {EAssetFileFormat::Json, EAssetFileFormat::Cbor};
+
+const TCHAR* FormatName(EAssetFileFormat Format)
+{
+	return Format == EAssetFileFormat::Cbor ? TEXT("Cbor") : TEXT("Json");
+}
 }
 
 TEST_F(AssetFiles, EveryPropertyKindSurvivesASaveAndLoadInBothFormats)
@@ -205,9 +205,15 @@ TEST_F(AssetFiles, StructsHoldOnlyMembersThatDifferAndArrayElementsStartFromThei
 		Item.Name = FName(TEXT("Old"));
 	}
 	FJsonReadContext Context;
-	Context.ResolveReference = [](const FString&, UClass*, bool, FString& Why) -> UObject* { Why = TEXT("no references here"); return nullptr; };
+	Context.ResolveReference = [](const FString&, UClass*, bool, FString& Why) -> UObject*
+	{
+		Why = TEXT("no references here");
+		return nullptr;
+	};
 	const FJsonValuePath Root;
-	ASSERT_TRUE(FJsonPropertySerializer::ReadProperties(UTextTestObject::StaticClass(), Target, Document["Properties"], Context, Root, Error)) << *Error;
+	ASSERT_TRUE(
+		FJsonPropertySerializer::ReadProperties(UTextTestObject::StaticClass(), Target, Document["Properties"], Context, Root, Error))
+		<< *Error;
 	ASSERT_EQ(Target->Items.Num(), 2);
 	EXPECT_EQ(Target->Items[0].Count, 0);
 	EXPECT_EQ(Target->Items[0].Name, FName(TEXT("A")));
@@ -235,8 +241,9 @@ TEST_F(AssetFiles, SerializeSeesTheCustomVersionsTheFileRecords)
 	{
 		SCOPED_TRACE(Case.Versions);
 		const std::string Name = "Socket" + std::to_string(Index++);
-		Project.Write("Content/Versions/" + Name + ".json", std::string("{\"Class\": \"/Script/CoreUObjectTests.AssetTestSocket\",") + Case.Versions +
-			R"("Properties": {"RelativeScale": [2.0, 2.0, 2.0]}})");
+		Project.Write("Content/Versions/" + Name + ".json",
+			std::string("{\"Class\": \"/Script/CoreUObjectTests.AssetTestSocket\",") + Case.Versions +
+				R"("Properties": {"RelativeScale": [2.0, 2.0, 2.0]}})");
 		const FString Path = FString::Printf(TEXT("/Game/Versions/%s.%s"), Name.c_str(), Name.c_str());
 		FString Error;
 		UAssetTestSocket* Socket = Load<UAssetTestSocket>(*Path, &Error);
@@ -262,14 +269,16 @@ TEST_F(AssetFiles, SerializeSeesTheCustomVersionsTheFileRecords)
 
 TEST_F(AssetFiles, ReferencesLoadWithTheAssetCyclesIncludedAndPostLoadRunsOnceReferencesFirst)
 {
-	Project.Write("Content/Refs/Grip.json", R"({"Class": "/Script/CoreUObjectTests.AssetTestSocket", "Properties": {"SocketName": "Grip"}})");
+	Project.Write(
+		"Content/Refs/Grip.json", R"({"Class": "/Script/CoreUObjectTests.AssetTestSocket", "Properties": {"SocketName": "Grip"}})");
 	Project.Write("Content/Refs/Gun.json", R"({
 		"Class": "/Script/CoreUObjectTests.AssetTestMesh",
 		"Properties": {"Sockets": ["/Game/Refs/Grip.Grip", "/Game/Refs/Gun.Gun:Muzzle"], "Other": "/Game/Refs/Scope.Scope"},
 		"Subobjects": [{"Class": "/Script/CoreUObjectTests.AssetTestSocket", "Name": "Muzzle", "Properties": {"SocketName": "Muzzle"}}]
 	})");
 	{
-		FAssetJson Scope = FAssetJson::parse(R"({"Class": "/Script/CoreUObjectTests.AssetTestMesh", "Properties": {"Other": "/Game/Refs/Gun.Gun", "Size": 3}})");
+		FAssetJson Scope = FAssetJson::parse(
+			R"({"Class": "/Script/CoreUObjectTests.AssetTestMesh", "Properties": {"Other": "/Game/Refs/Gun.Gun", "Size": 3}})");
 		FString Error;
 		ASSERT_TRUE(FAssetDocument::WriteFile(Project.Path("Content/Refs/Scope.cbor"), Scope, Error)) << *Error;
 	}
@@ -311,43 +320,56 @@ TEST_F(AssetFiles, BadFilesAreRefusedWithOneMessageNamingFileAndPropertyAndNothi
 		{"Bad/Malformed.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", )", TEXT("/Game/Bad/Malformed.Malformed"),
 			TEXT("Content/Bad/Malformed.json: malformed JSON at byte")},
 		{"Bad/Garbage.cbor", "\xff\xff\x01", TEXT("/Game/Bad/Garbage.Garbage"), TEXT("Content/Bad/Garbage.cbor: malformed CBOR")},
-		{"Bad/List.json", "[1, 2]", TEXT("/Game/Bad/List.List"), TEXT("Content/Bad/List.json: expected the document to be an object, found an array")},
-		{"Bad/NoClass.json", R"({"Properties": {}})", TEXT("/Game/Bad/NoClass.NoClass"), TEXT("Content/Bad/NoClass.json: 'Class': expected the class path")},
+		{"Bad/List.json", "[1, 2]", TEXT("/Game/Bad/List.List"),
+			TEXT("Content/Bad/List.json: expected the document to be an object, found an array")},
+		{"Bad/NoClass.json", R"({"Properties": {}})", TEXT("/Game/Bad/NoClass.NoClass"),
+			TEXT("Content/Bad/NoClass.json: 'Class': expected the class path")},
 		{"Bad/Unknown.json", R"({"Class": "/Script/Nowhere.Nothing"})", TEXT("/Game/Bad/Unknown.Unknown"),
 			TEXT("Content/Bad/Unknown.json: 'Class': unknown class: '/Script/Nowhere.Nothing' does not resolve")},
 		{"Bad/Abstract.json", R"({"Class": "/Script/CoreUObjectTests.ConfigTestGoal"})", TEXT("/Game/Bad/Abstract.Abstract"),
 			TEXT("ConfigTestGoal is abstract")},
-		{"Bad/Number.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"I32": "seven"}})", TEXT("/Game/Bad/Number.Number"),
-			TEXT("Content/Bad/Number.json: property 'I32': expected an integer from -2147483648 to 2147483647, found the string \"seven\"")},
-		{"Bad/Range.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"U8": 256}})", TEXT("/Game/Bad/Range.Range"),
-			TEXT("property 'U8': expected an integer from 0 to 255, found 256")},
+		{"Bad/Number.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"I32": "seven"}})",
+			TEXT("/Game/Bad/Number.Number"),
+			TEXT(
+				"Content/Bad/Number.json: property 'I32': expected an integer from -2147483648 to 2147483647, found the string \"seven\"")},
+		{"Bad/Range.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"U8": 256}})",
+			TEXT("/Game/Bad/Range.Range"), TEXT("property 'U8': expected an integer from 0 to 255, found 256")},
 		{"Bad/Float64.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"I64": 9223372036854775808.0}})",
-			TEXT("/Game/Bad/Float64.Float64"), TEXT("property 'I64': expected an integer from -9223372036854775808 to 9223372036854775807")},
-		{"Bad/BigFloat.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"F": 1e39}})", TEXT("/Game/Bad/BigFloat.BigFloat"),
-			TEXT("property 'F': expected a number within the range of a float, found 1e+39")},
+			TEXT("/Game/Bad/Float64.Float64"),
+			TEXT("property 'I64': expected an integer from -9223372036854775808 to 9223372036854775807")},
+		{"Bad/BigFloat.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"F": 1e39}})",
+			TEXT("/Game/Bad/BigFloat.BigFloat"), TEXT("property 'F': expected a number within the range of a float, found 1e+39")},
 		{"Bad/FloatU64.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"U64": 18446744073709551616.0}})",
 			TEXT("/Game/Bad/FloatU64.FloatU64"), TEXT("property 'U64': expected an integer from 0 to 18446744073709551615")},
-		{"Bad/Vector.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Vec": [1, 2]}})", TEXT("/Game/Bad/Vector.Vector"),
-			TEXT("property 'Vec': expected a Vector as 3 numbers [X, Y, Z] or an object, found an array")},
+		{"Bad/Vector.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Vec": [1, 2]}})",
+			TEXT("/Game/Bad/Vector.Vector"), TEXT("property 'Vec': expected a Vector as 3 numbers [X, Y, Z] or an object, found an array")},
 		{"Bad/Deep.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Items": [{}, {"Offset": {"X": true}}]}})",
 			TEXT("/Game/Bad/Deep.Deep"), TEXT("property 'Items[1].Offset.X': expected a number, found true")},
-		{"Bad/Enum.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Goal": "Run"}})", TEXT("/Game/Bad/Enum.Enum"),
+		{"Bad/Enum.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Goal": "Run"}})",
+			TEXT("/Game/Bad/Enum.Enum"),
 			TEXT("property 'Goal': expected one of Idle, Flee, Hide (ETextTestGoal), found the string \"Run\"")},
 		{"Bad/Missing.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Ref": "/Game/Nowhere/Gone.Gone"}})",
 			TEXT("/Game/Bad/Missing.Missing"),
 			TEXT("property 'Ref': reference '/Game/Nowhere/Gone.Gone' does not resolve: no asset file for '/Game/Nowhere/Gone': expected "
 				 "Content/Nowhere/Gone.json or Content/Nowhere/Gone.cbor")},
 		{"Bad/WrongClass.json", R"({"Class": "/Script/CoreUObjectTests.AssetTestMesh", "Properties": {"Other": "/Game/Bad/Plain.Plain"}})",
-			TEXT("/Game/Bad/WrongClass.WrongClass"), TEXT("property 'Other': '/Game/Bad/Plain.Plain' is a TextTestObject, expected a AssetTestMesh")},
-		{"Bad/Escape.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Ref": "/Game/../../etc/passwd.passwd"}})",
-			TEXT("/Game/Bad/Escape.Escape"), TEXT("property 'Ref': reference '/Game/../../etc/passwd.passwd' does not resolve: path '/Game/../../etc/passwd' leaves the content folder")},
-		{"Bad/NoSub.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Child": "/Game/Bad/NoSub.NoSub:Ghost"}})",
+			TEXT("/Game/Bad/WrongClass.WrongClass"),
+			TEXT("property 'Other': '/Game/Bad/Plain.Plain' is a TextTestObject, expected a AssetTestMesh")},
+		{"Bad/Escape.json",
+			R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Ref": "/Game/../../etc/passwd.passwd"}})",
+			TEXT("/Game/Bad/Escape.Escape"),
+			TEXT("property 'Ref': reference '/Game/../../etc/passwd.passwd' does not resolve: path '/Game/../../etc/passwd' leaves the "
+				 "content folder")},
+		{"Bad/NoSub.json",
+			R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Child": "/Game/Bad/NoSub.NoSub:Ghost"}})",
 			TEXT("/Game/Bad/NoSub.NoSub"), TEXT("property 'Child': reference '/Game/Bad/NoSub.NoSub:Ghost' does not resolve")},
 		{"Bad/LateError.json",
 			R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"I32": 5},
 			    "Subobjects": [{"Class": "/Script/CoreUObjectTests.TextTestObject", "Name": "Sub", "Properties": {"bFlag": 1}}]})",
-			TEXT("/Game/Bad/LateError.LateError"), TEXT("Content/Bad/LateError.json: subobject 'Sub': property 'bFlag': expected true or false, found 1")},
-		{"Bad/BadSub.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Subobjects": [{"Name": "X"}]})", TEXT("/Game/Bad/BadSub.BadSub"),
+			TEXT("/Game/Bad/LateError.LateError"),
+			TEXT("Content/Bad/LateError.json: subobject 'Sub': property 'bFlag': expected true or false, found 1")},
+		{"Bad/BadSub.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Subobjects": [{"Name": "X"}]})",
+			TEXT("/Game/Bad/BadSub.BadSub"),
 			TEXT("'Subobjects': expected each subobject to be an object with a \"Class\" path and a \"Name\"")},
 		{"Bad/Versions.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "CustomVersions": {"Dev-Framework": "three"}})",
 			TEXT("/Game/Bad/Versions.Versions"), TEXT("'CustomVersions': expected a whole number for 'Dev-Framework'")},
@@ -388,8 +410,8 @@ TEST_F(AssetFiles, DeeplyNestedOrOverstatedDocumentsAreRefusedWithoutRunningOutO
 		// An array that claims 2^28 and 2^40 elements in a file of a few bytes.
 		{"Hostile/Claims.cbor", std::string("\x9a\x10\x00\x00\x00\x01", 6), TEXT("/Game/Hostile/Claims.Claims"),
 			TEXT("Content/Hostile/Claims.cbor: malformed CBOR at byte")},
-		{"Hostile/ClaimsMore.cbor", std::string("\xa1\x60\x9b\x00\x00\x01\x00\x00\x00\x00\x00\xf6", 12), TEXT("/Game/Hostile/ClaimsMore.ClaimsMore"),
-			TEXT("Content/Hostile/ClaimsMore.cbor: malformed CBOR at byte")},
+		{"Hostile/ClaimsMore.cbor", std::string("\xa1\x60\x9b\x00\x00\x01\x00\x00\x00\x00\x00\xf6", 12),
+			TEXT("/Game/Hostile/ClaimsMore.ClaimsMore"), TEXT("Content/Hostile/ClaimsMore.cbor: malformed CBOR at byte")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -410,7 +432,8 @@ TEST_F(AssetFiles, LinksThatLeadOutOfTheContentFolderAreRefused)
 	fs::create_directory_symlink(Project.Root / "Outside", Project.Root / "Content" / "LinkedDir");
 	fs::create_directory_symlink(Project.Root / "Content" / "Real", Project.Root / "Content" / "Alias");
 
-	EXPECT_TRUE(LoadFailure(TEXT("/Game/Linked.Linked")).Contains(TEXT("path '/Game/Linked' leaves the content folder: Content/Linked.json is a link")));
+	EXPECT_TRUE(LoadFailure(TEXT("/Game/Linked.Linked"))
+					.Contains(TEXT("path '/Game/Linked' leaves the content folder: Content/Linked.json is a link")));
 	EXPECT_TRUE(LoadFailure(TEXT("/Game/LinkedDir/Inner.Inner")).Contains(TEXT("path '/Game/LinkedDir/Inner' leaves the content folder")));
 	EXPECT_NE(Load<UTextTestObject>(TEXT("/Game/Alias/Inner.Inner")), nullptr) << "a link that stays inside the folder is fine";
 }
@@ -443,10 +466,12 @@ TEST_F(AssetFiles, PathsThatLeaveTheContentFoldersAreRefused)
 
 TEST_F(AssetFiles, AFailedReferenceUndoesTheWholeLoadAndAFixedFileThenLoads)
 {
-	Project.Write("Content/Chain/A.json", R"({"Class": "/Script/CoreUObjectTests.AssetTestMesh", "Properties": {"Other": "/Game/Chain/B.B"}})");
+	Project.Write(
+		"Content/Chain/A.json", R"({"Class": "/Script/CoreUObjectTests.AssetTestMesh", "Properties": {"Other": "/Game/Chain/B.B"}})");
 	Project.Write("Content/Chain/B.json", R"({"Class": "/Script/CoreUObjectTests.AssetTestMesh", "Properties": {"Size": "big"}})");
 	const FString Error = LoadFailure(TEXT("/Game/Chain/A.A"), {TEXT("/Game/Chain/B.B")});
-	EXPECT_TRUE(Error.StartsWith(TEXT("Content/Chain/A.json: property 'Other': reference '/Game/Chain/B.B' does not resolve: Content/Chain/B.json: property 'Size'")))
+	EXPECT_TRUE(Error.StartsWith(TEXT(
+		"Content/Chain/A.json: property 'Other': reference '/Game/Chain/B.B' does not resolve: Content/Chain/B.json: property 'Size'")))
 		<< *Error;
 
 	Project.Write("Content/Chain/B.json", R"({"Class": "/Script/CoreUObjectTests.AssetTestMesh", "Properties": {"Size": 2}})");
@@ -466,7 +491,7 @@ TEST_F(AssetFiles, UnknownPropertiesAreSkippedWithAWarning)
 	EXPECT_EQ(Object->I32, 4);
 	EXPECT_EQ(Object->Item.Count, 2);
 	EXPECT_EQ(Log.Count(ELogVerbosity::Warning), 2);
-	EXPECT_TRUE(Log.Contains(TEXT("Content/Lax/Old.json: property 'Removed' is not a property of TextTestObject; skipped"))) ;
+	EXPECT_TRUE(Log.Contains(TEXT("Content/Lax/Old.json: property 'Removed' is not a property of TextTestObject; skipped")));
 	EXPECT_TRUE(Log.Contains(TEXT("property 'Item.Gone' is not a property of TextTestItem; skipped")));
 	EXPECT_EQ(FAssetLoader::GetLastWarnings().Num(), 2);
 }

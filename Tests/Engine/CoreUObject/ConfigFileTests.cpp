@@ -7,51 +7,51 @@
 
 namespace
 {
-	TArray<FString> Values(const FConfigFile& File, const TCHAR* Section, const TCHAR* Key)
+TArray<FString> Values(const FConfigFile& File, const TCHAR* Section, const TCHAR* Key)
+{
+	TArray<FString> Result;
+	if (const FConfigSection* Found = File.FindSection(Section))
 	{
-		TArray<FString> Result;
-		if (const FConfigSection* Found = File.FindSection(Section))
+		TArray<FConfigValue> Entries;
+		Found->MultiFind(FName(Key), Entries);
+		for (const FConfigValue& Entry : Entries)
 		{
-			TArray<FConfigValue> Entries;
-			Found->MultiFind(FName(Key), Entries);
-			for (const FConfigValue& Entry : Entries)
-			{
-				Result.Add(Entry.Value);
-			}
+			Result.Add(Entry.Value);
 		}
-		return Result;
 	}
+	return Result;
+}
 
-	std::vector<std::string> ToStd(const TArray<FString>& Strings)
+std::vector<std::string> ToStd(const TArray<FString>& Strings)
+{
+	std::vector<std::string> Out;
+	for (const FString& String : Strings)
 	{
-		std::vector<std::string> Out;
-		for (const FString& String : Strings)
-		{
-			Out.emplace_back(*String);
-		}
-		return Out;
+		Out.emplace_back(*String);
 	}
+	return Out;
+}
 }
 
 TEST(ConfigFile, LaterLayerSetsKeysAndEditsArraysOfTheEarlierOne)
 {
 	FConfigFile File;
-	ASSERT_TRUE(File.Combine(TEXT(
-		"[/Script/Test.Thing]\n"
-		"Speed=1\n"
-		"+Names=A\n"
-		"+Names=B\n"
-		"+Names=C\n"
-		"Cleared=1\n"
-		"+Cleared=2\n"), TEXT("Base.ini")));
-	ASSERT_TRUE(File.Combine(TEXT(
-		"[/Script/Test.Thing]\n"
-		"Speed=2\n"
-		"-Names=A\n"
-		"+Names=B\n"      // already there: not added twice
-		"+Names=D\n"
-		".Names=D\n"      // '.' adds even a value that is there
-		"!Cleared=\n"), TEXT("Default.ini")));
+	ASSERT_TRUE(File.Combine(TEXT("[/Script/Test.Thing]\n"
+								  "Speed=1\n"
+								  "+Names=A\n"
+								  "+Names=B\n"
+								  "+Names=C\n"
+								  "Cleared=1\n"
+								  "+Cleared=2\n"),
+		TEXT("Base.ini")));
+	ASSERT_TRUE(File.Combine(TEXT("[/Script/Test.Thing]\n"
+								  "Speed=2\n"
+								  "-Names=A\n"
+								  "+Names=B\n" // already there: not added twice
+								  "+Names=D\n"
+								  ".Names=D\n" // '.' adds even a value that is there
+								  "!Cleared=\n"),
+		TEXT("Default.ini")));
 
 	EXPECT_EQ(ToStd(Values(File, TEXT("/Script/Test.Thing"), TEXT("Speed"))), std::vector<std::string>{"2"});
 	EXPECT_EQ(ToStd(Values(File, TEXT("/Script/Test.Thing"), TEXT("Names"))), (std::vector<std::string>{"B", "C", "D", "D"}));
@@ -62,18 +62,18 @@ TEST(ConfigFile, LaterLayerSetsKeysAndEditsArraysOfTheEarlierOne)
 TEST(ConfigFile, ReadsCommentsQuotesBlanksAndWindowsLineEnds)
 {
 	FConfigFile File;
-	ASSERT_TRUE(File.Combine(TEXT(
-		"\xEF\xBB\xBF; a comment before any section\r\n"
-		"[Section]\r\n"
-		"  Spaced  =  value with spaces  \r\n"
-		"# another comment\r\n"
-		"Quoted=\"  keeps blanks; and \\\"quotes\\\"  \"\r\n"
-		"Struct=(Name=\"A, B\",X=1)\r\n"
-		"Semicolon=a;b\r\n"
-		"Empty=\r\n"
-		"\r\n"
-		"[ Other ]\r\n"
-		"Key=1\r\n"), TEXT("Test.ini")));
+	ASSERT_TRUE(File.Combine(TEXT("\xEF\xBB\xBF; a comment before any section\r\n"
+								  "[Section]\r\n"
+								  "  Spaced  =  value with spaces  \r\n"
+								  "# another comment\r\n"
+								  "Quoted=\"  keeps blanks; and \\\"quotes\\\"  \"\r\n"
+								  "Struct=(Name=\"A, B\",X=1)\r\n"
+								  "Semicolon=a;b\r\n"
+								  "Empty=\r\n"
+								  "\r\n"
+								  "[ Other ]\r\n"
+								  "Key=1\r\n"),
+		TEXT("Test.ini")));
 
 	EXPECT_EQ(ToStd(Values(File, TEXT("Section"), TEXT("Spaced"))), std::vector<std::string>{"value with spaces"});
 	EXPECT_EQ(ToStd(Values(File, TEXT("Section"), TEXT("Quoted"))), std::vector<std::string>{"  keeps blanks; and \"quotes\"  "});
@@ -127,8 +127,7 @@ TEST(ConfigCache, LayersEngineBaseUnderProjectDefaultAndAnswersTypedQueries)
 	FTestProjectRoot Project;
 	Project.Write("Engine/Config/BaseGame.ini",
 		"[/Script/Test.Goal]\nTickRate=0.5\nEnabled=False\nCount=3\n+Tags=Base\n[/Script/Test.Untouched]\nValue=7\n");
-	Project.Write("Config/DefaultGame.ini",
-		"[/Script/Test.Goal]\nTickRate=0.7\nEnabled=True\n+Tags=Project\n");
+	Project.Write("Config/DefaultGame.ini", "[/Script/Test.Goal]\nTickRate=0.7\nEnabled=True\n+Tags=Project\n");
 
 	float TickRate = 0.f;
 	bool bEnabled = false;

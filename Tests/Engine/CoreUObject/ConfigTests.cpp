@@ -8,19 +8,19 @@
 
 namespace
 {
-	// Puts the default object back to its constructor values, as it stood before any config was read.
-	UConfigTestHide* FreshHideDefaults()
-	{
-		UConfigTestHide* Defaults = GetMutableDefault<UConfigTestHide>();
-		Defaults->TickRate = 0.7f;
-		Defaults->Label.Empty();
-		Defaults->StayInCoverRange = FVector2D(300.f, 3000.f);
-		Defaults->Tags.Empty();
-		Defaults->Numbers.Empty();
-		Defaults->Next = ETextTestGoal::Idle;
-		Defaults->NotConfig = 0;
-		return Defaults;
-	}
+// Puts the default object back to its constructor values, as it stood before any config was read.
+UConfigTestHide* FreshHideDefaults()
+{
+	UConfigTestHide* Defaults = GetMutableDefault<UConfigTestHide>();
+	Defaults->TickRate = 0.7f;
+	Defaults->Label.Empty();
+	Defaults->StayInCoverRange = FVector2D(300.f, 3000.f);
+	Defaults->Tags.Empty();
+	Defaults->Numbers.Empty();
+	Defaults->Next = ETextTestGoal::Idle;
+	Defaults->NotConfig = 0;
+	return Defaults;
+}
 }
 
 TEST(ObjectConfig, ADefaultObjectTakesItsClassSectionFromTheLayeredFiles)
@@ -122,8 +122,10 @@ TEST(ObjectConfig, ABadValueIsReportedByFileLineAndKeyAndLeavesTheValueAsItWas)
 
 	const TArray<FString>& Errors = GConfig->GetErrors();
 	ASSERT_EQ(Errors.Num(), 3);
-	EXPECT_TRUE(Errors[0].StartsWith(TEXT("Config/DefaultGame.ini:3: [/Script/CoreUObjectTests.ConfigTestHide] StayInCoverRange: Y: "))) << *Errors[0];
-	EXPECT_TRUE(Errors[1].StartsWith(TEXT("Config/DefaultGame.ini:5: [/Script/CoreUObjectTests.ConfigTestHide] Numbers: element 1: "))) << *Errors[1];
+	EXPECT_TRUE(Errors[0].StartsWith(TEXT("Config/DefaultGame.ini:3: [/Script/CoreUObjectTests.ConfigTestHide] StayInCoverRange: Y: ")))
+		<< *Errors[0];
+	EXPECT_TRUE(Errors[1].StartsWith(TEXT("Config/DefaultGame.ini:5: [/Script/CoreUObjectTests.ConfigTestHide] Numbers: element 1: ")))
+		<< *Errors[1];
 	EXPECT_TRUE(Errors[2].StartsWith(TEXT("Config/DefaultGame.ini:6: [/Script/CoreUObjectTests.ConfigTestHide] Next: "))) << *Errors[2];
 	EXPECT_EQ(Log.Count(ELogVerbosity::Error), 3);
 	FreshHideDefaults();

@@ -9,42 +9,42 @@
 
 namespace
 {
-	class DataClasses : public ::testing::Test
+class DataClasses : public ::testing::Test
+{
+protected:
+	void SetUp() override
 	{
-	protected:
-		void SetUp() override
-		{
-			StartObjectSystem();
-			Project.Write("Content/Data/BP_Actor.json", R"({
+		StartObjectSystem();
+		Project.Write("Content/Data/BP_Actor.json", R"({
 				"ParentClass": "/Script/CoreUObjectTests.DataTestActor",
 				"Defaults": {"Health": 250},
 				"SubobjectDefaults": {"Mesh": {"Radius": 42.0, "Tag": "Tagged"}}
 			})");
-			Project.Write("Content/Data/BP_Child.json", R"({
+		Project.Write("Content/Data/BP_Child.json", R"({
 				"ParentClass": "/Game/Data/BP_Actor.BP_Actor_C",
 				"Defaults": {"Speed": 3.0, "SpawnClass": "/Game/Data/BP_Actor.BP_Actor_C"}
 			})");
-		}
-
-		UClass* LoadClass(const TCHAR* Path, FString* Error = nullptr)
-		{
-			return FAssetLoader::LoadClass(UDataTestActor::StaticClass(), Path, Error);
-		}
-
-		FTestProjectRoot Project;
-	};
-
-	bool IsIterated(const UClass* Class)
-	{
-		for (TObjectIterator<UClass> It; It; ++It)
-		{
-			if (*It == Class)
-			{
-				return true;
-			}
-		}
-		return false;
 	}
+
+	UClass* LoadClass(const TCHAR* Path, FString* Error = nullptr)
+	{
+		return FAssetLoader::LoadClass(UDataTestActor::StaticClass(), Path, Error);
+	}
+
+	FTestProjectRoot Project;
+};
+
+bool IsIterated(const UClass* Class)
+{
+	for (TObjectIterator<UClass> It; It; ++It)
+	{
+		if (*It == Class)
+		{
+			return true;
+		}
+	}
+	return false;
+}
 }
 
 TEST_F(DataClasses, AClassAssetBecomesASubclassWhoseDefaultsOverrideTheParentsAndItsSubobjects)
@@ -96,14 +96,16 @@ TEST_F(DataClasses, ADataClassCanDeriveFromAnotherAndBeReferencedByAssets)
 
 	Project.Write("Content/Data/User.json",
 		R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"ClassRef": "/Game/Data/BP_Child.BP_Child_C"}})");
-	UTextTestObject* User = Cast<UTextTestObject>(FAssetLoader::LoadObject(UTextTestObject::StaticClass(), TEXT("/Game/Data/User.User"), &Error));
+	UTextTestObject* User = Cast<UTextTestObject>(
+		FAssetLoader::LoadObject(UTextTestObject::StaticClass(), TEXT("/Game/Data/User.User"), &Error));
 	ASSERT_NE(User, nullptr) << *Error;
 	EXPECT_EQ(User->ClassRef.Get(), Child);
 
 	// An asset whose object is of a data class, with a value of its own on top of the class's.
 	Project.Write("Content/Data/Placed.json",
 		R"({"Class": "/Game/Data/BP_Child.BP_Child_C", "Properties": {"Health": 7}, "Subobjects": [{"Class": "/Script/CoreUObjectTests.DataTestComponent", "Name": "Mesh", "Properties": {"Tag": "Placed"}}]})");
-	UDataTestActor* Placed = Cast<UDataTestActor>(FAssetLoader::LoadObject(UDataTestActor::StaticClass(), TEXT("/Game/Data/Placed.Placed"), &Error));
+	UDataTestActor* Placed = Cast<UDataTestActor>(
+		FAssetLoader::LoadObject(UDataTestActor::StaticClass(), TEXT("/Game/Data/Placed.Placed"), &Error));
 	ASSERT_NE(Placed, nullptr) << *Error;
 	EXPECT_EQ(Placed->GetClass(), Child);
 	EXPECT_EQ(Placed->Health, 7);
@@ -147,14 +149,18 @@ TEST_F(DataClasses, BadClassAssetsAreRefusedAndLeaveNoClassBehind)
 		{"Data/BP_Number.json", R"({"ParentClass": 3})", TEXT("/Game/Data/BP_Number.BP_Number_C"),
 			TEXT("'ParentClass': expected a class path, found an integer")},
 		{"Data/BP_NoSub.json", R"({"ParentClass": "/Script/CoreUObjectTests.DataTestActor", "SubobjectDefaults": {"Nope": {}}})",
-			TEXT("/Game/Data/BP_NoSub.BP_NoSub_C"), TEXT("'SubobjectDefaults': DataTestActor has no default subobject 'Nope': expected one of Mesh")},
+			TEXT("/Game/Data/BP_NoSub.BP_NoSub_C"),
+			TEXT("'SubobjectDefaults': DataTestActor has no default subobject 'Nope': expected one of Mesh")},
 		{"Data/BP_BadValue.json", R"({"ParentClass": "/Script/CoreUObjectTests.DataTestActor", "Defaults": {"Health": "lots"}})",
-			TEXT("/Game/Data/BP_BadValue.BP_BadValue_C"), TEXT("Content/Data/BP_BadValue.json: 'Defaults': property 'Health': expected an integer")},
-		{"Data/BP_BadSub.json", R"({"ParentClass": "/Script/CoreUObjectTests.DataTestActor", "SubobjectDefaults": {"Mesh": {"Radius": "wide"}}})",
+			TEXT("/Game/Data/BP_BadValue.BP_BadValue_C"),
+			TEXT("Content/Data/BP_BadValue.json: 'Defaults': property 'Health': expected an integer")},
+		{"Data/BP_BadSub.json",
+			R"({"ParentClass": "/Script/CoreUObjectTests.DataTestActor", "SubobjectDefaults": {"Mesh": {"Radius": "wide"}}})",
 			TEXT("/Game/Data/BP_BadSub.BP_BadSub_C"), TEXT("'SubobjectDefaults' 'Mesh': property 'Radius': expected a number")},
 		{"Data/BP_LoopA.json", R"({"ParentClass": "/Game/Data/BP_LoopB.BP_LoopB_C"})", TEXT("/Game/Data/BP_LoopA.BP_LoopA_C"),
 			TEXT("is needed to build itself")},
-		{"Data/BP_WrongBase.json", R"({"ParentClass": "/Script/CoreUObjectTests.TextTestObject"})", TEXT("/Game/Data/BP_WrongBase.BP_WrongBase_C"),
+		{"Data/BP_WrongBase.json", R"({"ParentClass": "/Script/CoreUObjectTests.TextTestObject"})",
+			TEXT("/Game/Data/BP_WrongBase.BP_WrongBase_C"),
 			TEXT("class '/Game/Data/BP_WrongBase.BP_WrongBase_C' is not a subclass of DataTestActor")},
 	};
 	Project.Write("Content/Data/BP_LoopB.json", R"({"ParentClass": "/Game/Data/BP_LoopA.BP_LoopA_C"})");
@@ -170,8 +176,8 @@ TEST_F(DataClasses, BadClassAssetsAreRefusedAndLeaveNoClassBehind)
 		EXPECT_EQ(FAssetLoader::FindObjectByPath(Case.Path), nullptr);
 		for (TObjectIterator<UClass> It; It; ++It)
 		{
-			EXPECT_FALSE(It->GetName().StartsWith(TEXT("BP_")) && It->GetName() != TEXT("BP_Actor_C") && It->GetName() != TEXT("BP_Child_C") &&
-				It->GetName() != TEXT("BP_Hide_C") && IsValid(*It))
+			EXPECT_FALSE(It->GetName().StartsWith(TEXT("BP_")) && It->GetName() != TEXT("BP_Actor_C") &&
+				It->GetName() != TEXT("BP_Child_C") && It->GetName() != TEXT("BP_Hide_C") && IsValid(*It))
 				<< *It->GetPathName();
 		}
 	}

@@ -7,85 +7,86 @@
 
 TEST(GarbageCollection, ReclaimsAnUnreferencedGoalWhileAReferencedOneSurvives)
 {
-    UTestActor* Character = NewObject<UTestActor>();
-    Character->AddToRoot();
-    UTestItem* Kept = NewObject<UTestItem>(Character);
-    UTestItem* KeptInStruct = NewObject<UTestItem>();
-    UTestItem* KeptInMap = NewObject<UTestItem>();
-    UTestItem* Chained = NewObject<UTestItem>();
-    Kept->Next = Chained;
-    Character->Items.Add(Kept);
-    Character->Pair.Item = KeptInStruct;
-    Character->ItemMap.Add(1, KeptInMap);
-    TWeakObjectPtr<UTestItem> Lost = NewObject<UTestItem>(Character);
-    TWeakObjectPtr<UTestItem> WeakKept = Kept;
-    TWeakObjectPtr<UTestItem> WeakChained = Chained;
-    TWeakObjectPtr<UTestItem> WeakStruct = KeptInStruct;
-    TWeakObjectPtr<UTestItem> WeakMap = KeptInMap;
-    TWeakObjectPtr<UTestComponent> WeakRoot = Character->Root;
+	UTestActor* Character = NewObject<UTestActor>();
+	Character->AddToRoot();
+	UTestItem* Kept = NewObject<UTestItem>(Character);
+	UTestItem* KeptInStruct = NewObject<UTestItem>();
+	UTestItem* KeptInMap = NewObject<UTestItem>();
+	UTestItem* Chained = NewObject<UTestItem>();
+	Kept->Next = Chained;
+	Character->Items.Add(Kept);
+	Character->Pair.Item = KeptInStruct;
+	Character->ItemMap.Add(1, KeptInMap);
+	TWeakObjectPtr<UTestItem> Lost = NewObject<UTestItem>(Character);
+	TWeakObjectPtr<UTestItem> WeakKept = Kept;
+	TWeakObjectPtr<UTestItem> WeakChained = Chained;
+	TWeakObjectPtr<UTestItem> WeakStruct = KeptInStruct;
+	TWeakObjectPtr<UTestItem> WeakMap = KeptInMap;
+	TWeakObjectPtr<UTestComponent> WeakRoot = Character->Root;
 
-    CollectGarbage();
-    EXPECT_FALSE(Lost.IsValid());
-    EXPECT_TRUE(WeakKept.IsValid());
-    EXPECT_TRUE(WeakChained.IsValid());
-    EXPECT_TRUE(WeakStruct.IsValid());
-    EXPECT_TRUE(WeakMap.IsValid());
-    EXPECT_TRUE(WeakRoot.IsValid()); // default subobjects live with their object
-    EXPECT_EQ(Kept->Next, Chained);
-    Character->RemoveFromRoot();
+	CollectGarbage();
+	EXPECT_FALSE(Lost.IsValid());
+	EXPECT_TRUE(WeakKept.IsValid());
+	EXPECT_TRUE(WeakChained.IsValid());
+	EXPECT_TRUE(WeakStruct.IsValid());
+	EXPECT_TRUE(WeakMap.IsValid());
+	EXPECT_TRUE(WeakRoot.IsValid()); // default subobjects live with their object
+	EXPECT_EQ(Kept->Next, Chained);
+	Character->RemoveFromRoot();
 
-    TWeakObjectPtr<UTestActor> WeakCharacter = Character;
-    CollectGarbage();
-    EXPECT_FALSE(WeakCharacter.IsValid());
-    EXPECT_FALSE(WeakKept.IsValid());
-    EXPECT_FALSE(WeakRoot.IsValid());
+	TWeakObjectPtr<UTestActor> WeakCharacter = Character;
+	CollectGarbage();
+	EXPECT_FALSE(WeakCharacter.IsValid());
+	EXPECT_FALSE(WeakKept.IsValid());
+	EXPECT_FALSE(WeakRoot.IsValid());
 }
 
 TEST(GarbageCollection, ReferencesToDestroyedObjectsReadNoneAfterwards)
 {
-    UTestActor* Holder = NewObject<UTestActor>();
-    Holder->AddToRoot();
-    UTestItem* Doomed = NewObject<UTestItem>();
-    UTestItem* Survivor = NewObject<UTestItem>();
-    Holder->Target = Doomed;
-    Holder->Items = {Survivor, Doomed};
-    Holder->Pair.Item = Doomed;
-    Holder->ItemMap.Add(2, Doomed);
-    Doomed->MarkPendingKill();
+	UTestActor* Holder = NewObject<UTestActor>();
+	Holder->AddToRoot();
+	UTestItem* Doomed = NewObject<UTestItem>();
+	UTestItem* Survivor = NewObject<UTestItem>();
+	Holder->Target = Doomed;
+	Holder->Items = {Survivor, Doomed};
+	Holder->Pair.Item = Doomed;
+	Holder->ItemMap.Add(2, Doomed);
+	Doomed->MarkPendingKill();
 
-    CollectGarbage();
-    EXPECT_EQ(Holder->Target, nullptr);
-    ASSERT_EQ(Holder->Items.Num(), 2);
-    EXPECT_EQ(Holder->Items[0], Survivor);
-    EXPECT_EQ(Holder->Items[1], nullptr);
-    EXPECT_EQ(Holder->Pair.Item, nullptr);
-    EXPECT_EQ(Holder->ItemMap.FindRef(2), nullptr);
-    Holder->RemoveFromRoot();
+	CollectGarbage();
+	EXPECT_EQ(Holder->Target, nullptr);
+	ASSERT_EQ(Holder->Items.Num(), 2);
+	EXPECT_EQ(Holder->Items[0], Survivor);
+	EXPECT_EQ(Holder->Items[1], nullptr);
+	EXPECT_EQ(Holder->Pair.Item, nullptr);
+	EXPECT_EQ(Holder->ItemMap.FindRef(2), nullptr);
+	Holder->RemoveFromRoot();
 }
 
 TEST(GarbageCollection, RootsIncludeStandaloneObjectsTypesAndRootCollectors)
 {
-    UTestItem* Standalone = NewObject<UTestItem>(nullptr, NAME_None, RF_Standalone);
-    UTestItem* ByCollector = NewObject<UTestItem>();
-    TWeakObjectPtr<UTestItem> WeakStandalone = Standalone;
-    TWeakObjectPtr<UTestItem> WeakByCollector = ByCollector;
-    UTestItem* Slot = ByCollector;
-    const int32 Handle = AddGarbageCollectionRootCollector([&Slot](FReferenceCollector& Collector) { Collector.AddReferencedObject(Slot); });
+	UTestItem* Standalone = NewObject<UTestItem>(nullptr, NAME_None, RF_Standalone);
+	UTestItem* ByCollector = NewObject<UTestItem>();
+	TWeakObjectPtr<UTestItem> WeakStandalone = Standalone;
+	TWeakObjectPtr<UTestItem> WeakByCollector = ByCollector;
+	UTestItem* Slot = ByCollector;
+	const int32 Handle = AddGarbageCollectionRootCollector(
+		[&Slot](FReferenceCollector& Collector) { Collector.AddReferencedObject(Slot); });
 
-    UClass* Runtime = UClass::CreateRuntimeSubclass(UTestItem::StaticClass(), TEXT("TestItem_Collected_C"));
-    TWeakObjectPtr<UClass> WeakRuntime = Runtime;
-    TWeakObjectPtr<UTestItem> WeakDefaults = GetMutableDefault<UTestItem>();
+	UClass* Runtime = UClass::CreateRuntimeSubclass(UTestItem::StaticClass(), TEXT("TestItem_Collected_C"));
+	TWeakObjectPtr<UClass> WeakRuntime = Runtime;
+	TWeakObjectPtr<UTestItem> WeakDefaults = GetMutableDefault<UTestItem>();
 
-    CollectGarbage();
-    EXPECT_TRUE(WeakStandalone.IsValid());
-    EXPECT_TRUE(WeakByCollector.IsValid());
-    EXPECT_TRUE(WeakRuntime.IsValid());
-    EXPECT_TRUE(WeakDefaults.IsValid());
-    EXPECT_NE(UTestActor::StaticClass()->FindFunctionByName(TEXT("Add")), nullptr);
+	CollectGarbage();
+	EXPECT_TRUE(WeakStandalone.IsValid());
+	EXPECT_TRUE(WeakByCollector.IsValid());
+	EXPECT_TRUE(WeakRuntime.IsValid());
+	EXPECT_TRUE(WeakDefaults.IsValid());
+	EXPECT_NE(UTestActor::StaticClass()->FindFunctionByName(TEXT("Add")), nullptr);
 
-    RemoveGarbageCollectionRootCollector(Handle);
-    Standalone->ClearFlags(RF_Standalone);
-    CollectGarbage();
-    EXPECT_FALSE(WeakStandalone.IsValid());
-    EXPECT_FALSE(WeakByCollector.IsValid());
+	RemoveGarbageCollectionRootCollector(Handle);
+	Standalone->ClearFlags(RF_Standalone);
+	CollectGarbage();
+	EXPECT_FALSE(WeakStandalone.IsValid());
+	EXPECT_FALSE(WeakByCollector.IsValid());
 }

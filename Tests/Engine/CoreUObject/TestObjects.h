@@ -11,40 +11,40 @@
 UENUM()
 enum class ETestGoal : uint8
 {
-    Idle,
-    Flee,
-    Hide,
-    Melee,
-    Ranged,
-    Cover,
-    BulletFinisher,
-    Die,
-    Num
+	Idle,
+	Flee,
+	Hide,
+	Melee,
+	Ranged,
+	Cover,
+	BulletFinisher,
+	Die,
+	Num
 };
 DECLARE_ENUM(ETestGoal)
 
 UENUM()
 enum class ETestFlee : uint8
 {
-    None,
-    Normal,
-    Smart,
-    Cover
+	None,
+	Normal,
+	Smart,
+	Cover
 };
 DECLARE_ENUM(ETestFlee)
 
 UENUM()
 enum class ETestCover : uint8
 {
-    Low
+	Low
 };
 DECLARE_ENUM(ETestCover)
 
 UENUM()
 enum class ETestMode : int32
 {
-    Burst,
-    Continous
+	Burst,
+	Continous
 };
 DECLARE_ENUM(ETestMode)
 
@@ -57,119 +57,119 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FTestBounceEvent, const FVector&, W
 USTRUCT()
 struct FTestPair
 {
-    GENERATED_STRUCT(FTestPair)
-    FVector2D Range = FVector2D(300.f, 3000.f);
-    int32 Count = 0;
-    UTestItem* Item = nullptr;
+	GENERATED_STRUCT(FTestPair)
+	FVector2D Range = FVector2D(300.f, 3000.f);
+	int32 Count = 0;
+	UTestItem* Item = nullptr;
 };
 
 UCLASS()
 class UTestItem : public UObject
 {
-    GENERATED_CLASS(UTestItem, UObject)
+	GENERATED_CLASS(UTestItem, UObject)
 public:
-    UTestItem() = default;
+	UTestItem() = default;
 
-    int32 Value = 1;
-    UTestItem* Next = nullptr;
-    float Weights[3] = {1.f, 2.f, 3.f};
+	int32 Value = 1;
+	UTestItem* Next = nullptr;
+	float Weights[3] = {1.f, 2.f, 3.f};
 };
 
 // Component-like: default to instanced, so object properties of it are instanced references.
 UCLASS(DefaultToInstanced)
 class UTestComponent : public UObject
 {
-    GENERATED_CLASS(UTestComponent, UObject)
+	GENERATED_CLASS(UTestComponent, UObject)
 public:
-    UTestComponent() = default;
+	UTestComponent() = default;
 
-    float Scale = 1.f;
-    UTestComponent* AttachParent = nullptr;
+	float Scale = 1.f;
+	UTestComponent* AttachParent = nullptr;
 };
 
 UCLASS()
 class UTestSubComponent : public UTestComponent
 {
-    GENERATED_CLASS(UTestSubComponent, UTestComponent)
+	GENERATED_CLASS(UTestSubComponent, UTestComponent)
 public:
-    UTestSubComponent() = default;
+	UTestSubComponent() = default;
 };
 
 UCLASS()
 class UTestActor : public UObject
 {
-    GENERATED_CLASS(UTestActor, UObject)
+	GENERATED_CLASS(UTestActor, UObject)
 public:
-    UTestActor(const FObjectInitializer& ObjectInitializer);
+	UTestActor(const FObjectInitializer& ObjectInitializer);
 
-    float Health = 100.f;
-    bool bAlive = true;
-    ETestGoal Goal = ETestGoal::Num;
-    ETestMode Mode = ETestMode::Burst;
-    UTestItem* Target = nullptr;
-    TArray<UTestItem*> Items;
-    TMap<uint8, UTestItem*> ItemMap;
-    TSet<FName> Tags;
-    TWeakObjectPtr<UTestItem> WeakTarget;
-    TSubclassOf<UTestItem> ItemClass;
-    FTestPair Pair;
-    FString Label;
-    FName Tag;
-    UTestComponent* Root = nullptr;
-    UTestComponent* Mesh = nullptr;
-    UTestActor* FiredFrom = nullptr; // whose OnFired HandleFiredOnce leaves
-    FTestFiredEvent OnFired;
-    FTestDeathEvent OnDeath;
+	float Health = 100.f;
+	bool bAlive = true;
+	ETestGoal Goal = ETestGoal::Num;
+	ETestMode Mode = ETestMode::Burst;
+	UTestItem* Target = nullptr;
+	TArray<UTestItem*> Items;
+	TMap<uint8, UTestItem*> ItemMap;
+	TSet<FName> Tags;
+	TWeakObjectPtr<UTestItem> WeakTarget;
+	TSubclassOf<UTestItem> ItemClass;
+	FTestPair Pair;
+	FString Label;
+	FName Tag;
+	UTestComponent* Root = nullptr;
+	UTestComponent* Mesh = nullptr;
+	UTestActor* FiredFrom = nullptr; // whose OnFired HandleFiredOnce leaves
+	FTestFiredEvent OnFired;
+	FTestDeathEvent OnDeath;
 
-    // Not reflected: duplicates keep their constructor values.
-    int32 DieCalls = 0;
-    int32 FiredCalls = 0;
-    int32 Unreflected = 7;
+	// Not reflected: duplicates keep their constructor values.
+	int32 DieCalls = 0;
+	int32 FiredCalls = 0;
+	int32 Unreflected = 7;
 
-    UFUNCTION() void Hit(UTestItem* Other) { Target = Other; }
-    UFUNCTION() int32 Add(int32 A, const FVector& B) const { return A + int32(B.X); }
-    UFUNCTION() bool IsAlive() const { return bAlive; }
-    UFUNCTION() void SetAlive(bool bNewAlive) { bAlive = bNewAlive; }
-    UFUNCTION() static float Twice(float X) { return 2.f * X; }
-    UFUNCTION() void HandleFired(UTestItem* ShotItem);
-    UFUNCTION() void HandleFiredOnce(UTestItem* ShotItem);
-    UFUNCTION() void HandleDeath();
+	UFUNCTION() void Hit(UTestItem* Other) { Target = Other; }
+	UFUNCTION() int32 Add(int32 A, const FVector& B) const { return A + int32(B.X); }
+	UFUNCTION() bool IsAlive() const { return bAlive; }
+	UFUNCTION() void SetAlive(bool bNewAlive) { bAlive = bNewAlive; }
+	UFUNCTION() static float Twice(float X) { return 2.f * X; }
+	UFUNCTION() void HandleFired(UTestItem* ShotItem);
+	UFUNCTION() void HandleFiredOnce(UTestItem* ShotItem);
+	UFUNCTION() void HandleDeath();
 
-    UFUNCTION(BlueprintNativeEvent) void Die();
-    virtual void Die_Implementation();
-    UFUNCTION(BlueprintImplementableEvent) void Explode(float Delay, bool bBig);
+	UFUNCTION(BlueprintNativeEvent) void Die();
+	virtual void Die_Implementation();
+	UFUNCTION(BlueprintImplementableEvent) void Explode(float Delay, bool bBig);
 
-    // Order in which handlers ran, across objects (each appends its Label).
-    static TArray<FString>& HandlerLog();
+	// Order in which handlers ran, across objects (each appends its Label).
+	static TArray<FString>& HandlerLog();
 
 private:
-    int32 Secret = 3;
+	int32 Secret = 3;
 };
 
 // Abstract, config=Game: its subclasses inherit the config file and the Config flag, not Abstract.
 UCLASS(Abstract, Config = Game)
 class UTestGoalBase : public UObject
 {
-    GENERATED_CLASS(UTestGoalBase, UObject)
+	GENERATED_CLASS(UTestGoalBase, UObject)
 public:
-    UTestGoalBase() = default;
-    float TickRate = 0.5f;
+	UTestGoalBase() = default;
+	float TickRate = 0.5f;
 };
 
 UCLASS()
 class UTestGoalChild : public UTestGoalBase
 {
-    GENERATED_CLASS(UTestGoalChild, UTestGoalBase)
+	GENERATED_CLASS(UTestGoalChild, UTestGoalBase)
 public:
-    UTestGoalChild() = default;
+	UTestGoalChild() = default;
 };
 
 // When asked, its constructor makes an object without a name (a fatal error).
 UCLASS()
 class UTestUnnamedMaker : public UObject
 {
-    GENERATED_CLASS(UTestUnnamedMaker, UObject)
+	GENERATED_CLASS(UTestUnnamedMaker, UObject)
 public:
-    UTestUnnamedMaker();
-    static bool bMakeUnnamed;
+	UTestUnnamedMaker();
+	static bool bMakeUnnamed;
 };

@@ -8,24 +8,24 @@
 
 namespace
 {
-	UProperty* PropertyOf(const TCHAR* Name)
-	{
-		UProperty* Property = UTextTestObject::StaticClass()->FindPropertyByName(FName(Name));
-		EXPECT_NE(Property, nullptr) << Name;
-		return Property;
-	}
+UProperty* PropertyOf(const TCHAR* Name)
+{
+	UProperty* Property = UTextTestObject::StaticClass()->FindPropertyByName(FName(Name));
+	EXPECT_NE(Property, nullptr) << Name;
+	return Property;
+}
 
-	FString ExportOf(UObject* Object, const TCHAR* Name)
-	{
-		UProperty* Property = PropertyOf(Name);
-		return FPropertyText::Export(Property, Property->ContainerPtrToValuePtr(Object));
-	}
+FString ExportOf(UObject* Object, const TCHAR* Name)
+{
+	UProperty* Property = PropertyOf(Name);
+	return FPropertyText::Export(Property, Property->ContainerPtrToValuePtr(Object));
+}
 
-	bool Import(UObject* Object, const TCHAR* Name, const FString& Text, FString& Error)
-	{
-		UProperty* Property = PropertyOf(Name);
-		return FPropertyText::ImportWhole(Property, Text, Property->ContainerPtrToValuePtr(Object), Error);
-	}
+bool Import(UObject* Object, const TCHAR* Name, const FString& Text, FString& Error)
+{
+	UProperty* Property = PropertyOf(Name);
+	return FPropertyText::ImportWhole(Property, Text, Property->ContainerPtrToValuePtr(Object), Error);
+}
 }
 
 TEST(PropertyText, EveryKindReadsItsTextAndWritesItBackInCanonicalForm)
@@ -132,7 +132,8 @@ TEST(PropertyText, BadTextIsRefusedWithWhatWasExpectedAndLeavesNothingHalfRead)
 		{TEXT("Ref"), TEXT("/Game/Missing/Thing.Thing"), TEXT("reference '/Game/Missing/Thing.Thing' does not resolve: no asset file")},
 		{TEXT("Ref"), TEXT("/Game/../Outside.Outside"), TEXT("leaves the content folder")},
 		{TEXT("Ref"), TEXT("Object'/Game/Open"), TEXT("expected a closing '")},
-		{TEXT("ClassRef"), TEXT("/Script/CoreUObjectTests.NoSuchClass"), TEXT("no class of that name is registered in /Script/CoreUObjectTests")},
+		{TEXT("ClassRef"), TEXT("/Script/CoreUObjectTests.NoSuchClass"),
+			TEXT("no class of that name is registered in /Script/CoreUObjectTests")},
 		{TEXT("ClassRef"), TEXT("/Script/CoreUObjectTests.TextTestItem"), TEXT("expected a class")},
 		{TEXT("OnEvent"), TEXT("(/Script/CoreUObjectTests.Default__TextTestObject.Nope)"),
 			TEXT("binding 0: '/Script/CoreUObjectTests.Default__TextTestObject' has no function 'Nope' to bind")},

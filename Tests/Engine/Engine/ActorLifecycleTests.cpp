@@ -31,8 +31,8 @@ TEST_F(ActorLifecycle, DestroyEndsPlayUnregistersAndRemovesTheActor)
 	EXPECT_TRUE(Actor->Destroy());
 
 	EXPECT_EQ(FEventLog::With(TEXT("EndPlay")),
-		(TArray<FString>{FString::Printf(TEXT("EndPlay %s.Recorder Destroyed"), *Name),
-			FString::Printf(TEXT("EndPlay %s Destroyed"), *Name)}));
+		(TArray<FString>{
+			FString::Printf(TEXT("EndPlay %s.Recorder Destroyed"), *Name), FString::Printf(TEXT("EndPlay %s Destroyed"), *Name)}));
 	EXPECT_FALSE(Component->IsRegistered());
 	EXPECT_FALSE(GetWorld()->GetActors().Contains(Actor));
 	EXPECT_FALSE(Weak.IsValid()) << "weak references read none at once";

@@ -168,7 +168,8 @@ TEST_F(PlayerCamera, ACameraShakeOffsetsTheViewUntilItEnds)
 	APlayerCameraManager* Camera = Player->PlayerCameraManager;
 	EXPECT_EQ(Camera->PlayCameraShake(nullptr, 1.f), nullptr);
 	EXPECT_EQ(Camera->PlayCameraShake(UTestCameraShake::StaticClass(), 0.f), nullptr) << "no shake at scale 0";
-	UCameraShake* Shake = Camera->PlayCameraShake(UTestCameraShake::StaticClass(), 1.f, ECameraAnimPlaySpace::CameraLocal, FRotator::ZeroRotator);
+	UCameraShake* Shake = Camera->PlayCameraShake(
+		UTestCameraShake::StaticClass(), 1.f, ECameraAnimPlaySpace::CameraLocal, FRotator::ZeroRotator);
 	ASSERT_NE(Shake, nullptr);
 	ASSERT_NE(Camera->CachedCameraShakeMod, nullptr);
 
@@ -265,7 +266,8 @@ TEST_F(PlayerCamera, AShakeDataClassSetsItsOscillationsAndPlays)
 	Pawn->CameraArm->SetRelativeRotation(FRotator::ZeroRotator); // level, so local yaw is world yaw
 	Tick(1);
 	const float BaseYaw = View().Rotation.Yaw;
-	UCameraShake* Shake = Player->PlayerCameraManager->PlayCameraShake(Recoil, 1.f, ECameraAnimPlaySpace::CameraLocal, FRotator::ZeroRotator);
+	UCameraShake* Shake = Player->PlayerCameraManager->PlayCameraShake(
+		Recoil, 1.f, ECameraAnimPlaySpace::CameraLocal, FRotator::ZeroRotator);
 	ASSERT_NE(Shake, nullptr);
 	EXPECT_EQ(Shake->GetClass(), Recoil);
 	Tick(1);

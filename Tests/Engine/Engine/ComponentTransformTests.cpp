@@ -30,8 +30,8 @@ protected:
 
 void ExpectNear(const FVector& Actual, const FVector& Expected, const char* What)
 {
-	EXPECT_TRUE(Actual.Equals(Expected, 1e-3f)) << What << ": (" << Actual.X << ", " << Actual.Y << ", " << Actual.Z
-												<< ") expected (" << Expected.X << ", " << Expected.Y << ", " << Expected.Z << ")";
+	EXPECT_TRUE(Actual.Equals(Expected, 1e-3f)) << What << ": (" << Actual.X << ", " << Actual.Y << ", " << Actual.Z << ") expected ("
+												<< Expected.X << ", " << Expected.Y << ", " << Expected.Z << ")";
 }
 } // namespace
 

@@ -115,7 +115,8 @@ TEST(CurveFloatAsset, LoadsKeysFromItsFileAndRefusesKeysOutOfOrder)
 		{"Time": 0.0, "Value": 3.0, "InterpMode": "RCIM_Cubic"},
 		{"Time": 60.0, "Value": 1.0, "InterpMode": "RCIM_Cubic"},
 		{"Time": 120.0, "Value": 1.0}]}}})";
-	std::ofstream(Root / "Content/Curves/Shuffled.json") << R"({"Class": "/Script/Engine.CurveFloat", "Properties": {"FloatCurve": {"Keys": [
+	std::ofstream(Root / "Content/Curves/Shuffled.json")
+		<< R"({"Class": "/Script/Engine.CurveFloat", "Properties": {"FloatCurve": {"Keys": [
 		{"Time": 5.0, "Value": 3.0}, {"Time": 1.0, "Value": 1.0}]}}})";
 	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
 

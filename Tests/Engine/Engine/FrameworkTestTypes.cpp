@@ -26,11 +26,16 @@ const TCHAR* EndPlayReasonName(EEndPlayReason::Type Reason)
 {
 	switch (Reason)
 	{
-	case EEndPlayReason::Destroyed: return TEXT("Destroyed");
-	case EEndPlayReason::LevelTransition: return TEXT("LevelTransition");
-	case EEndPlayReason::EndPlayInEditor: return TEXT("EndPlayInEditor");
-	case EEndPlayReason::RemovedFromWorld: return TEXT("RemovedFromWorld");
-	case EEndPlayReason::Quit: return TEXT("Quit");
+		case EEndPlayReason::Destroyed:
+			return TEXT("Destroyed");
+		case EEndPlayReason::LevelTransition:
+			return TEXT("LevelTransition");
+		case EEndPlayReason::EndPlayInEditor:
+			return TEXT("EndPlayInEditor");
+		case EEndPlayReason::RemovedFromWorld:
+			return TEXT("RemovedFromWorld");
+		case EEndPlayReason::Quit:
+			return TEXT("Quit");
 	}
 	return TEXT("?");
 }

@@ -43,7 +43,7 @@ public:
 	ATestRecorderActor();
 
 	UPROPERTY() UTestRecorderComponent* Recorder = nullptr;
-	UPROPERTY() AActor* Friend = nullptr;   // a reflected reference, for collection tests
+	UPROPERTY() AActor* Friend = nullptr; // a reflected reference, for collection tests
 	UPROPERTY() float Speed = 1.f;
 	UPROPERTY() FName Label;
 

@@ -66,8 +66,9 @@ TEST_F(Framework, APlacedPawnAskingForThePlayerIsPossessedInsteadOfANewOne)
 	const std::string Path = ::testing::TempDir() + "PlayerPawn.json";
 	FILE* File = std::fopen(Path.c_str(), "w");
 	std::fputs("{\"Actors\": [{\"Class\": \"/Script/Engine.PlayerStart\"},"
-		" {\"Class\": \"/Script/EngineTests.TestPawn\", \"Name\": \"Hero\", \"Location\": [5, 6, 7],"
-		" \"Properties\": {\"AutoPossessPlayer\": \"1\"}}]}", File);
+			   " {\"Class\": \"/Script/EngineTests.TestPawn\", \"Name\": \"Hero\", \"Location\": [5, 6, 7],"
+			   " \"Properties\": {\"AutoPossessPlayer\": \"1\"}}]}",
+		File);
 	std::fclose(File);
 	ASSERT_TRUE(LoadMap(FString(Path.c_str())));
 	APlayerController* Player = GetPlayerController();

@@ -132,8 +132,7 @@ REGISTER_CLASS(ADamageTestActor, "/Script/EngineTests")
 
 ADamageTestActor::ADamageTestActor() = default;
 
-float ADamageTestActor::TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator,
-	AActor* DamageCauser)
+float ADamageTestActor::TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator, AActor* DamageCauser)
 {
 	++NumDamageEvents;
 	LastAmount = DamageAmount;

@@ -82,8 +82,8 @@ public:
 	AController* LastInstigator = nullptr;
 	AActor* LastCauser = nullptr;
 
-	virtual float TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator,
-		AActor* DamageCauser) override;
+	virtual float TakeDamage(
+		float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator, AActor* DamageCauser) override;
 };
 
 // Half a second of pitch shake, 0.1 s in and 0.2 s out, with a fixed phase.

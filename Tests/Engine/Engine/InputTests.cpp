@@ -78,13 +78,14 @@ TEST(InputSettings, ReadsMappingsInTheEngineForm)
 	FHeadlessEngine::StartupObjectSystem();
 	UInputSettings* Settings = NewObject<UInputSettings>(GetTransientPackage(), UInputSettings::StaticClass());
 	TArray<FString> Errors;
-	EXPECT_TRUE(Settings->LoadFromConfigFile(MakeInputConfig(TEXT(
-		"+AxisMappings=(AxisName=\"MoveForward\",Key=W,Scale=1.0)\n"
-		"+AxisMappings=(AxisName=MoveRight, Key=A, Scale=-1.f)\n"
-		"+AxisMappings=(AxisName=\"Look\",Key=MouseX)\n"
-		"+ActionMappings=(ActionName=\"PrimaryShootAction\",Key=LeftMouseButton)\n"
-		"+ActionMappings=(ActionName=\"Sprint\",Key=SpaceBar,bShift=True)\n"
-		"+AxisConfig=(AxisKeyName=\"MouseX\",AxisProperties=(DeadZone=0.0,Sensitivity=0.07))\n")), &Errors));
+	EXPECT_TRUE(Settings->LoadFromConfigFile(
+		MakeInputConfig(TEXT("+AxisMappings=(AxisName=\"MoveForward\",Key=W,Scale=1.0)\n"
+							 "+AxisMappings=(AxisName=MoveRight, Key=A, Scale=-1.f)\n"
+							 "+AxisMappings=(AxisName=\"Look\",Key=MouseX)\n"
+							 "+ActionMappings=(ActionName=\"PrimaryShootAction\",Key=LeftMouseButton)\n"
+							 "+ActionMappings=(ActionName=\"Sprint\",Key=SpaceBar,bShift=True)\n"
+							 "+AxisConfig=(AxisKeyName=\"MouseX\",AxisProperties=(DeadZone=0.0,Sensitivity=0.07))\n")),
+		&Errors));
 	EXPECT_TRUE(Errors.IsEmpty());
 	ASSERT_EQ(Settings->AxisMappings.Num(), 3);
 	EXPECT_EQ(Settings->AxisMappings[0], FInputAxisKeyMapping(TEXT("MoveForward"), EKeys::W, 1.f));
@@ -112,11 +113,15 @@ TEST(InputSettings, SkipsABadMappingWithOneMessageNamingFileLineAndField)
 		{TEXT("+AxisMappings=(AxisName=\"MoveForward\",Key=W,Scale=fast)"), TEXT("AxisMappings: Scale: expected a number, found 'fast'")},
 		{TEXT("+AxisMappings=(AxisName=\"MoveForward\",Key=W,Speed=2)"), TEXT("AxisMappings: unknown field 'Speed'")},
 		{TEXT("+AxisMappings=AxisName=MoveForward"), TEXT("AxisMappings: expected a list in parentheses")},
-		{TEXT("+ActionMappings=(ActionName=\"Fire,Key=LeftMouseButton)"), TEXT("ActionMappings: ActionName: the quoted text is not closed")},
-		{TEXT("+ActionMappings=(ActionName=Fire,Key=LeftMouseButton,bAlt=Maybe)"), TEXT("ActionMappings: bAlt: expected True or False, found 'Maybe'")},
-		{TEXT("+AxisConfig=(AxisKeyName=MouseX,AxisProperties=(Sensitivity=x))"), TEXT("AxisConfig: AxisProperties.Sensitivity: expected a number")},
+		{TEXT("+ActionMappings=(ActionName=\"Fire,Key=LeftMouseButton)"),
+			TEXT("ActionMappings: ActionName: the quoted text is not closed")},
+		{TEXT("+ActionMappings=(ActionName=Fire,Key=LeftMouseButton,bAlt=Maybe)"),
+			TEXT("ActionMappings: bAlt: expected True or False, found 'Maybe'")},
+		{TEXT("+AxisConfig=(AxisKeyName=MouseX,AxisProperties=(Sensitivity=x))"),
+			TEXT("AxisConfig: AxisProperties.Sensitivity: expected a number")},
 		{TEXT("+AxisMappings=(AxisName=\"MoveForward\",Key=W,Scale=nan)"), TEXT("AxisMappings: Scale: expected a number, found 'nan'")},
-		{TEXT("+AxisConfig=(AxisKeyName=MouseX,AxisProperties=(Sensitivity=1e39))"), TEXT("AxisConfig: AxisProperties.Sensitivity: expected a number")},
+		{TEXT("+AxisConfig=(AxisKeyName=MouseX,AxisProperties=(Sensitivity=1e39))"),
+			TEXT("AxisConfig: AxisProperties.Sensitivity: expected a number")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -498,7 +503,8 @@ TEST_F(PlayerControllerInput, AScriptedHeadlessRunMovesThePawnAndRecordsItsSound
 	EXPECT_NEAR(Pawn->GetActorLocation().X, 300.f, 0.1f);
 	EXPECT_NEAR(Pawn->GetActorLocation().Y, 150.f, 0.1f);
 	EXPECT_NEAR(Pawn->GetActorLocation().Z, 100.f, 0.1f);
-	EXPECT_EQ(Pawn->ActionLog, (TArray<FString>{TEXT("PrimaryPressed"), TEXT("PrimaryReleased"), TEXT("PrimaryPressed"), TEXT("PrimaryReleased")}));
+	EXPECT_EQ(Pawn->ActionLog,
+		(TArray<FString>{TEXT("PrimaryPressed"), TEXT("PrimaryReleased"), TEXT("PrimaryPressed"), TEXT("PrimaryReleased")}));
 
 	const TArray<FPlayedSound>& Played = Audio->GetPlayedSounds();
 	ASSERT_EQ(Played.Num(), 2);

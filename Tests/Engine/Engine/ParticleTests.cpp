@@ -67,7 +67,8 @@ TEST_F(Particles, SparksLeaveInsideTheirConeAtTheirSpeedAndFade)
 	Sparks->Drag = 0.f;
 	Sparks->Size = 4.f;
 	Sparks->EndSize = 0.f;
-	UParticleSystemComponent* Emitter = UGameplayStatics::SpawnEmitterAtLocation(Pawn, Sparks, FVector::ZeroVector, FRotator(0.f, 90.f, 0.f));
+	UParticleSystemComponent* Emitter = UGameplayStatics::SpawnEmitterAtLocation(
+		Pawn, Sparks, FVector::ZeroVector, FRotator(0.f, 90.f, 0.f));
 	Tick(1);
 	ASSERT_EQ(Emitter->GetNumActiveParticles(), 64);
 	const float MinCos = FMath::Cos(FMath::DegreesToRadians(10.f)) - 1e-4f;
@@ -101,9 +102,21 @@ TEST(ParticleSystemAsset, RefusesValuesThatMakeNoBurst)
 	const FCase Cases[] = {
 		{"defaults", [](UParticleSystem&) {}, TEXT("")},
 		{"negative count", [](UParticleSystem& S) { S.Count = -1; }, TEXT("Count: -1 is below 0")},
-		{"speeds crossed", [](UParticleSystem& S) { S.MinSpeed = 500.f; S.MaxSpeed = 100.f; }, TEXT("MinSpeed: 500.0 is above MaxSpeed 100.0")},
+		{"speeds crossed",
+			[](UParticleSystem& S)
+			{
+				S.MinSpeed = 500.f;
+				S.MaxSpeed = 100.f;
+			},
+			TEXT("MinSpeed: 500.0 is above MaxSpeed 100.0")},
 		{"negative life", [](UParticleSystem& S) { S.MinLifetime = -1.f; }, TEXT("MinLifetime: -1.0 is below 0")},
-		{"lives crossed", [](UParticleSystem& S) { S.MinLifetime = 2.f; S.MaxLifetime = 1.f; }, TEXT("MinLifetime: 2.0 is above MaxLifetime 1.0")},
+		{"lives crossed",
+			[](UParticleSystem& S)
+			{
+				S.MinLifetime = 2.f;
+				S.MaxLifetime = 1.f;
+			},
+			TEXT("MinLifetime: 2.0 is above MaxLifetime 1.0")},
 		{"negative size", [](UParticleSystem& S) { S.EndSize = -2.f; }, TEXT("EndSize: below 0")},
 		{"spread", [](UParticleSystem& S) { S.SpreadAngle = 200.f; }, TEXT("SpreadAngle: 200.0 is outside 0 to 180 degrees")},
 	};

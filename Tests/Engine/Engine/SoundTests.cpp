@@ -32,8 +32,8 @@ void PutU16(std::string& Out, uint16 Value)
 }
 
 // A RIFF/WAVE image; FormatTag 0xFFFE writes the extensible form with a PCM sub-format.
-std::string MakeWav(uint16 FormatTag, uint16 Channels, uint32 Rate, uint16 Bits, const std::string& Data,
-	bool bWithFormat = true, bool bWithData = true, int32 BlockAlignOverride = -1)
+std::string MakeWav(uint16 FormatTag, uint16 Channels, uint32 Rate, uint16 Bits, const std::string& Data, bool bWithFormat = true,
+	bool bWithData = true, int32 BlockAlignOverride = -1)
 {
 	std::string Body = "WAVE";
 	// An unrelated odd-sized chunk first, padded, as real files carry.
@@ -100,7 +100,8 @@ public:
 	}
 	~FScopedContentRoot()
 	{
-		for (const char* Package : {"/Game/Sounds/Shot", "/Game/Sounds/Other", "/Game/Sounds/Missing", "/Game/Sounds/Bad", "/Game/Sounds/Escape", "/Game/Sounds/Linked"})
+		for (const char* Package : {"/Game/Sounds/Shot", "/Game/Sounds/Other", "/Game/Sounds/Missing", "/Game/Sounds/Bad",
+				 "/Game/Sounds/Escape", "/Game/Sounds/Linked"})
 		{
 			FAssetLoader::UnloadPackage(FString(Package));
 		}
@@ -219,9 +220,11 @@ TEST(SoundWaveAsset, ABadOrMissingWaveFailsTheLoadWithTheFileAndTheField)
 	Project.Write("Content/Sounds/Missing.json", R"({"Class": "/Script/Engine.SoundWave"})");
 	Project.Write("Content/Sounds/Bad.json", R"({"Class": "/Script/Engine.SoundWave"})");
 	Project.Write("Content/Sounds/Bad.wav", MakeWav(1, 1, 22050, 12, Bytes({0, 0})));
-	Project.Write("Content/Sounds/Escape.json", R"({"Class": "/Script/Engine.SoundWave", "Properties": {"SourceFile": "../../Secret.wav"}})");
+	Project.Write(
+		"Content/Sounds/Escape.json", R"({"Class": "/Script/Engine.SoundWave", "Properties": {"SourceFile": "../../Secret.wav"}})");
 	Project.Write("Secret.wav", MakeWav(1, 1, 22050, 8, Bytes({0x80, 0x80})));
-	Project.Write("Content/Sounds/Linked.json", R"({"Class": "/Script/Engine.SoundWave", "Properties": {"SourceFile": "Waves/Linked.wav"}})");
+	Project.Write(
+		"Content/Sounds/Linked.json", R"({"Class": "/Script/Engine.SoundWave", "Properties": {"SourceFile": "Waves/Linked.wav"}})");
 	std::filesystem::create_directories(Project.Root / "Content" / "Sounds" / "Waves");
 	std::filesystem::create_symlink(Project.Root / "Secret.wav", Project.Root / "Content" / "Sounds" / "Waves" / "Linked.wav");
 	struct FCase
@@ -233,7 +236,8 @@ TEST(SoundWaveAsset, ABadOrMissingWaveFailsTheLoadWithTheFileAndTheField)
 		{TEXT("/Game/Sounds/Missing.Missing"), TEXT("Content/Sounds/Missing.wav: cannot read the file")},
 		{TEXT("/Game/Sounds/Bad.Bad"), TEXT("Content/Sounds/Bad.wav: fmt : bits per sample: 12 is not supported")},
 		{TEXT("/Game/Sounds/Escape.Escape"), TEXT("SourceFile: '../../Secret.wav' may not have")},
-		{TEXT("/Game/Sounds/Linked.Linked"), TEXT("path '/Game/Sounds/Linked' leaves the content folder: Content/Sounds/Waves/Linked.wav is a link")},
+		{TEXT("/Game/Sounds/Linked.Linked"),
+			TEXT("path '/Game/Sounds/Linked' leaves the content folder: Content/Sounds/Waves/Linked.wav is a link")},
 	};
 	for (const FCase& Case : Cases)
 	{

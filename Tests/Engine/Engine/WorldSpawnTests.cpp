@@ -40,8 +40,8 @@ TEST_F(WorldSpawn, BeginPlayRunsInsideSpawnOnceTheWorldPlays)
 	EXPECT_TRUE(Actor->HasActorBegunPlay());
 	// The actor's components begin play inside the actor's BeginPlay, before the actor's own code after Super.
 	EXPECT_EQ(FEventLog::With(TEXT("BeginPlay")),
-		(TArray<FString>{FString::Printf(TEXT("BeginPlay %s.Recorder"), *Actor->GetName()),
-			FString::Printf(TEXT("BeginPlay %s"), *Actor->GetName())}));
+		(TArray<FString>{
+			FString::Printf(TEXT("BeginPlay %s.Recorder"), *Actor->GetName()), FString::Printf(TEXT("BeginPlay %s"), *Actor->GetName())}));
 }
 
 TEST_F(WorldSpawn, ActorsOfAWorldNotYetPlayingBeginInSpawnOrderWhenItStarts)
@@ -65,7 +65,8 @@ TEST_F(WorldSpawn, ActorsOfAWorldNotYetPlayingBeginInSpawnOrderWhenItStarts)
 	// Spawned while the world was starting: it begins with the others, after them, not inside the spawn.
 	EXPECT_FALSE(Spawner->bSpawnedHadBegunPlay);
 	EXPECT_TRUE(Spawner->Spawned->HasActorBegunPlay());
-	const TArray<FString> Actors = [] {
+	const TArray<FString> Actors = []
+	{
 		TArray<FString> Result;
 		for (const FString& Line : FEventLog::With(TEXT("BeginPlay ")))
 		{
@@ -76,8 +77,9 @@ TEST_F(WorldSpawn, ActorsOfAWorldNotYetPlayingBeginInSpawnOrderWhenItStarts)
 		}
 		return Result;
 	}();
-	EXPECT_EQ(Actors, (TArray<FString>{TEXT("BeginPlay A"), FString::Printf(TEXT("BeginPlay %s"), *Spawner->GetName()),
-		TEXT("BeginPlay B"), TEXT("BeginPlay SpawnedBySpawner")}));
+	EXPECT_EQ(Actors,
+		(TArray<FString>{TEXT("BeginPlay A"), FString::Printf(TEXT("BeginPlay %s"), *Spawner->GetName()), TEXT("BeginPlay B"),
+			TEXT("BeginPlay SpawnedBySpawner")}));
 	World->DestroyWorld(EEndPlayReason::Quit);
 }
 

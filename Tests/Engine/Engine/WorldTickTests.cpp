@@ -37,8 +37,9 @@ TEST_F(TickOrder, GroupsRunInOrderAndEachActorTicksBeforeItsComponents)
 
 	// Actors in PrePhysics (spawn order), their components in DuringPhysics (registration order), then
 	// the PostPhysics actor, whose component follows it into PostPhysics.
-	EXPECT_EQ(TickOneFrame(), (TArray<FString>{TEXT("Tick Early"), TEXT("Tick Second"), TEXT("Tick Early.Recorder"),
-		TEXT("Tick Second.Recorder"), TEXT("Tick Late"), TEXT("Tick Late.Recorder")}));
+	EXPECT_EQ(TickOneFrame(),
+		(TArray<FString>{TEXT("Tick Early"), TEXT("Tick Second"), TEXT("Tick Early.Recorder"), TEXT("Tick Second.Recorder"),
+			TEXT("Tick Late"), TEXT("Tick Late.Recorder")}));
 }
 
 TEST_F(TickOrder, APrerequisiteRunsFirstAndCanMoveATickToALaterGroup)

@@ -141,16 +141,20 @@ TEST_P(FRenderResourceTest, ALocalVertexFactoryMapsInterleavedStreamsToAttribute
 		EVertexElementType Type;
 	};
 	const FExpected Expected[] = {
-		{EVertexAttribute::Position, 0, VET_Float3},      {EVertexAttribute::TangentX, 36, VET_PackedNormal},
-		{EVertexAttribute::TangentZ, 40, VET_PackedNormal}, {EVertexAttribute::Color, 44, VET_Color},
-		{EVertexAttribute::TexCoord0, 12, VET_Float2},    {EVertexAttribute::TexCoord0 + 1, 20, VET_Float2},
+		{EVertexAttribute::Position, 0, VET_Float3},
+		{EVertexAttribute::TangentX, 36, VET_PackedNormal},
+		{EVertexAttribute::TangentZ, 40, VET_PackedNormal},
+		{EVertexAttribute::Color, 44, VET_Color},
+		{EVertexAttribute::TexCoord0, 12, VET_Float2},
+		{EVertexAttribute::TexCoord0 + 1, 20, VET_Float2},
 		{EVertexAttribute::TexCoord0 + 2, 28, VET_Float2},
 	};
 	const FVertexDeclarationElementList& Elements = Factory.GetDeclaration()->GetElements();
 	ASSERT_EQ(Elements.Num(), 7);
 	for (const FExpected& Entry : Expected)
 	{
-		const FVertexElement* Found = Elements.FindByPredicate([&](const FVertexElement& E) { return E.AttributeIndex == Entry.Attribute; });
+		const FVertexElement* Found = Elements.FindByPredicate(
+			[&](const FVertexElement& E) { return E.AttributeIndex == Entry.Attribute; });
 		ASSERT_NE(Found, nullptr) << "attribute " << int(Entry.Attribute);
 		EXPECT_EQ(Found->Offset, Entry.Offset);
 		EXPECT_EQ(Found->Type, Entry.Type);

@@ -27,11 +27,14 @@ TEST_P(FRenderingThreadTest, CommandsRunWhereTheRenderingObjectsAreOwned)
 	bool bInRenderingThread = false;
 	bool bInGameThread = true;
 	std::thread::id CommandThread;
-	ENQUEUE_RENDER_COMMAND(ReportThread)([&]() {
-		bInRenderingThread = IsInRenderingThread();
-		bInGameThread = IsInGameThread();
-		CommandThread = std::this_thread::get_id();
-	});
+	ENQUEUE_RENDER_COMMAND(ReportThread)
+	(
+		[&]()
+		{
+			bInRenderingThread = IsInRenderingThread();
+			bInGameThread = IsInGameThread();
+			CommandThread = std::this_thread::get_id();
+		});
 	FlushRenderingCommands();
 
 	EXPECT_TRUE(bInRenderingThread);
@@ -45,11 +48,14 @@ TEST_P(FRenderingThreadTest, CommandsRunWhereTheRenderingObjectsAreOwned)
 TEST_P(FRenderingThreadTest, ACommandEnqueuedByACommandRunsAtOnceBeforeTheRestOfTheQueue)
 {
 	std::vector<int> Order;
-	ENQUEUE_RENDER_COMMAND(Outer)([&Order]() {
-		Order.push_back(1);
-		ENQUEUE_RENDER_COMMAND(Inner)([&Order]() { Order.push_back(2); });
-		Order.push_back(3);
-	});
+	ENQUEUE_RENDER_COMMAND(Outer)
+	(
+		[&Order]()
+		{
+			Order.push_back(1);
+			ENQUEUE_RENDER_COMMAND(Inner)([&Order]() { Order.push_back(2); });
+			Order.push_back(3);
+		});
 	ENQUEUE_RENDER_COMMAND(Later)([&Order]() { Order.push_back(4); });
 	FlushRenderingCommands();
 
@@ -62,12 +68,15 @@ TEST_P(FRenderingThreadTest, AFenceCompletesOnlyAfterTheCommandsBeforeIt)
 	std::atomic<bool> bRan{false};
 	if (GetParam())
 	{
-		ENQUEUE_RENDER_COMMAND(Block)([&]() {
-			while (!bRelease.load())
+		ENQUEUE_RENDER_COMMAND(Block)
+		(
+			[&]()
 			{
-				std::this_thread::yield();
-			}
-		});
+				while (!bRelease.load())
+				{
+					std::this_thread::yield();
+				}
+			});
 	}
 	ENQUEUE_RENDER_COMMAND(Mark)([&]() { bRan = true; });
 	FRenderCommandFence Fence;

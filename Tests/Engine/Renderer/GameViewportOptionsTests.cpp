@@ -17,8 +17,9 @@ TEST(GameViewportOptions, ReadsTheViewportsOptionsInEitherSpelling)
 {
 	FGameViewportOptions Options;
 	FString Error;
-	ASSERT_TRUE(ParseLine({"-map", "Demo", "-NullRHI", "-onethread", "-screenshot", "out.png", "-frames=12", "-ResX=640", "-ResY", "360"},
-		Options, Error)) << *Error;
+	ASSERT_TRUE(ParseLine(
+		{"-map", "Demo", "-NullRHI", "-onethread", "-screenshot", "out.png", "-frames=12", "-ResX=640", "-ResY", "360"}, Options, Error))
+		<< *Error;
 	EXPECT_TRUE(Options.bNullRHI);
 	EXPECT_TRUE(Options.bSingleThreaded);
 	EXPECT_FALSE(Options.bHeadless);

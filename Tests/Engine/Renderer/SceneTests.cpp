@@ -23,24 +23,27 @@ FFrameResult RenderFrame(FScene& Scene, const TArray<FSceneViewInitOptions>& Vie
 	FFrameResult Result;
 	FFrameResult* Out = &Result;
 	FScene* ScenePtr = &Scene;
-	ENQUEUE_RENDER_COMMAND(RenderTestFrame)([Out, ScenePtr, Views](FRHICommandListImmediate& RHICmdList) {
-		FNullDynamicRHI& RHI = *static_cast<FNullDynamicRHI*>(GDynamicRHI);
-		RHI.ResetDrawLog();
-		FMeshElementCollector Collector;
-		FSceneRenderer Renderer(*ScenePtr, Views, 0.f, 0);
-		Renderer.Render(RHICmdList, Collector);
-		RHI.RHIEndFrame(true);
-		Out->Stats = Renderer.GetStats();
-		Out->VisibilityMasks = Renderer.GetVisibilityMasks();
-		// Only mesh draws (the sky is drawn without an index buffer).
-		for (const FNullRHIDrawRecord& Draw : RHI.GetLastFrameDraws())
+	ENQUEUE_RENDER_COMMAND(RenderTestFrame)
+	(
+		[Out, ScenePtr, Views](FRHICommandListImmediate& RHICmdList)
 		{
-			if (Draw.IndexBuffer)
+			FNullDynamicRHI& RHI = *static_cast<FNullDynamicRHI*>(GDynamicRHI);
+			RHI.ResetDrawLog();
+			FMeshElementCollector Collector;
+			FSceneRenderer Renderer(*ScenePtr, Views, 0.f, 0);
+			Renderer.Render(RHICmdList, Collector);
+			RHI.RHIEndFrame(true);
+			Out->Stats = Renderer.GetStats();
+			Out->VisibilityMasks = Renderer.GetVisibilityMasks();
+			// Only mesh draws (the sky is drawn without an index buffer).
+			for (const FNullRHIDrawRecord& Draw : RHI.GetLastFrameDraws())
 			{
-				Out->Draws.Add(Draw);
+				if (Draw.IndexBuffer)
+				{
+					Out->Draws.Add(Draw);
+				}
 			}
-		}
-	});
+		});
 	FlushRenderingCommands();
 	return Result;
 }
@@ -105,7 +108,8 @@ TEST_P(FSceneTest, AComponentWithoutGeometryMakesNoProxyAndStaysOut)
 
 TEST_P(FSceneTest, RemovingOnePrimitiveKeepsTheOthersFindable)
 {
-	UTestMeshComponent* Boxes[3] = {MakeBox(FVector(300.f, 0.f, 0.f)), MakeBox(FVector(600.f, 0.f, 0.f)), MakeBox(FVector(900.f, 0.f, 0.f))};
+	UTestMeshComponent* Boxes[3] = {
+		MakeBox(FVector(300.f, 0.f, 0.f)), MakeBox(FVector(600.f, 0.f, 0.f)), MakeBox(FVector(900.f, 0.f, 0.f))};
 	for (UTestMeshComponent* Box : Boxes)
 	{
 		Scene->AddPrimitive(Box);

@@ -44,28 +44,31 @@ TEST_P(FSparkParticleTest, EachSparkIsDrawnAsALitCubeInWorldSpace)
 	uint32 Triangles = 0;
 	int32 Draws = 0;
 	FScene* ScenePtr = Scene;
-	ENQUEUE_RENDER_COMMAND(DrawSparks)([&, ScenePtr](FRHICommandListImmediate& RHICmdList) {
-		FNullDynamicRHI& RHI = *static_cast<FNullDynamicRHI*>(GDynamicRHI);
-		RHI.ResetDrawLog();
-		TArray<FSceneViewInitOptions> Views;
-		FSceneViewInitOptions View;
-		View.ViewRectSize = FIntPoint(640, 360);
-		Views.Add(View);
-		FMeshElementCollector Collector;
-		FSceneRenderer Renderer(*ScenePtr, Views, 0.f, 0);
-		Renderer.Render(RHICmdList, Collector);
-		Triangles = Renderer.GetStats().NumTriangles;
-		for (const FNullRHIDrawRecord& Draw : RHI.GetCurrentDraws())
+	ENQUEUE_RENDER_COMMAND(DrawSparks)
+	(
+		[&, ScenePtr](FRHICommandListImmediate& RHICmdList)
 		{
-			// Mesh draws read vertices; the sky makes its own.
-			if (Draw.State.VertexDeclaration && Draw.State.VertexDeclaration->GetElements().Num() > 0)
+			FNullDynamicRHI& RHI = *static_cast<FNullDynamicRHI*>(GDynamicRHI);
+			RHI.ResetDrawLog();
+			TArray<FSceneViewInitOptions> Views;
+			FSceneViewInitOptions View;
+			View.ViewRectSize = FIntPoint(640, 360);
+			Views.Add(View);
+			FMeshElementCollector Collector;
+			FSceneRenderer Renderer(*ScenePtr, Views, 0.f, 0);
+			Renderer.Render(RHICmdList, Collector);
+			Triangles = Renderer.GetStats().NumTriangles;
+			for (const FNullRHIDrawRecord& Draw : RHI.GetCurrentDraws())
 			{
-				++Draws;
-				const TArray<uint8>* Bytes = FNullDynamicRHI::GetBufferContents(Draw.Streams[0].GetReference());
-				EXPECT_EQ(Bytes ? Bytes->Num() : 0, 3 * 36 * 48);
+				// Mesh draws read vertices; the sky makes its own.
+				if (Draw.State.VertexDeclaration && Draw.State.VertexDeclaration->GetElements().Num() > 0)
+				{
+					++Draws;
+					const TArray<uint8>* Bytes = FNullDynamicRHI::GetBufferContents(Draw.Streams[0].GetReference());
+					EXPECT_EQ(Bytes ? Bytes->Num() : 0, 3 * 36 * 48);
+				}
 			}
-		}
-	});
+		});
 	FlushRenderingCommands();
 
 	EXPECT_EQ(Triangles, 3u * 12u);

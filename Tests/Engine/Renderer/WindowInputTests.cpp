@@ -16,11 +16,25 @@ TEST(GameWindow, EveryKeyTheWindowNamesIsAKeyTheInputSystemKnows)
 		const TCHAR* Name;
 	};
 	const FCase Cases[] = {
-		{'w', TEXT("W")}, {'a', TEXT("A")}, {'z', TEXT("Z")}, {'0', TEXT("Zero")}, {'7', TEXT("Seven")},
-		{' ', TEXT("SpaceBar")}, {'\r', TEXT("Enter")}, {27, TEXT("Escape")}, {'\t', TEXT("Tab")}, {8, TEXT("BackSpace")},
-		{0x400000E2, TEXT("LeftAlt")}, {0x400000E1, TEXT("LeftShift")}, {0x400000E0, TEXT("LeftControl")},
-		{0x40000052, TEXT("Up")}, {0x40000050, TEXT("Left")}, {0x4000003A, TEXT("F1")}, {0x40000045, TEXT("F12")},
-		{'-', TEXT("Hyphen")}, {'`', TEXT("Tilde")},
+		{'w', TEXT("W")},
+		{'a', TEXT("A")},
+		{'z', TEXT("Z")},
+		{'0', TEXT("Zero")},
+		{'7', TEXT("Seven")},
+		{' ', TEXT("SpaceBar")},
+		{'\r', TEXT("Enter")},
+		{27, TEXT("Escape")},
+		{'\t', TEXT("Tab")},
+		{8, TEXT("BackSpace")},
+		{0x400000E2, TEXT("LeftAlt")},
+		{0x400000E1, TEXT("LeftShift")},
+		{0x400000E0, TEXT("LeftControl")},
+		{0x40000052, TEXT("Up")},
+		{0x40000050, TEXT("Left")},
+		{0x4000003A, TEXT("F1")},
+		{0x40000045, TEXT("F12")},
+		{'-', TEXT("Hyphen")},
+		{'`', TEXT("Tilde")},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -26,74 +26,77 @@
 #include <string>
 
 inline FVoxelMeshSection MakeSection(std::initializer_list<FVector> Positions, std::initializer_list<int32> Indices, bool bCollision = true,
-                                     bool bVisible = true, FColor Color = FColor(255, 255, 255, 255))
+	bool bVisible = true, FColor Color = FColor(255, 255, 255, 255))
 {
-    FVoxelMeshSection Section;
-    for (const FVector& Position : Positions)
-    {
-        FVoxelMeshVertex Vertex;
-        Vertex.Position = Position;
-        Vertex.Color = Color;
-        Section.VertexBuffer.Add(Vertex);
-    }
-    for (int32 Index : Indices)
-    {
-        Section.IndexBuffer.Add(Index);
-    }
-    Section.bEnableCollision = bCollision;
-    Section.bSectionVisible = bVisible;
-    return Section;
+	FVoxelMeshSection Section;
+	for (const FVector& Position : Positions)
+	{
+		FVoxelMeshVertex Vertex;
+		Vertex.Position = Position;
+		Vertex.Color = Color;
+		Section.VertexBuffer.Add(Vertex);
+	}
+	for (int32 Index : Indices)
+	{
+		Section.IndexBuffer.Add(Index);
+	}
+	Section.bEnableCollision = bCollision;
+	Section.bSectionVisible = bVisible;
+	return Section;
 }
 
 // An axis-aligned box of one colour: 24 vertices with face normals, 12 triangles wound outwards.
 inline FVoxelMeshSection MakeBoxSection(const FVector& Min, const FVector& Max, FColor Color = FColor(255, 255, 255, 255))
 {
-    static const int32 Faces[6][4][3] = {
-        {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-        {{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}}, {{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}},
-        {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
-    };
-    static const float Normals[6][3] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-    FVoxelMeshSection Section;
-    for (int32 Face = 0; Face < 6; ++Face)
-    {
-        const int32 Base = Section.VertexBuffer.Num();
-        for (int32 Corner = 0; Corner < 4; ++Corner)
-        {
-            FVoxelMeshVertex Vertex;
-            Vertex.Position = FVector(Faces[Face][Corner][0] ? Max.X : Min.X, Faces[Face][Corner][1] ? Max.Y : Min.Y,
-                                      Faces[Face][Corner][2] ? Max.Z : Min.Z);
-            Vertex.Normal = FVector(Normals[Face][0], Normals[Face][1], Normals[Face][2]);
-            Vertex.Color = Color;
-            Section.VertexBuffer.Add(Vertex);
-        }
-        for (int32 Offset : {0, 1, 2, 0, 2, 3})
-        {
-            Section.IndexBuffer.Add(Base + Offset);
-        }
-    }
-    return Section;
+	static const int32 Faces[6][4][3] = {
+		{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+		{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+		{{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}},
+		{{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}},
+		{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+		{{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+	};
+	static const float Normals[6][3] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+	FVoxelMeshSection Section;
+	for (int32 Face = 0; Face < 6; ++Face)
+	{
+		const int32 Base = Section.VertexBuffer.Num();
+		for (int32 Corner = 0; Corner < 4; ++Corner)
+		{
+			FVoxelMeshVertex Vertex;
+			Vertex.Position = FVector(
+				Faces[Face][Corner][0] ? Max.X : Min.X, Faces[Face][Corner][1] ? Max.Y : Min.Y, Faces[Face][Corner][2] ? Max.Z : Min.Z);
+			Vertex.Normal = FVector(Normals[Face][0], Normals[Face][1], Normals[Face][2]);
+			Vertex.Color = Color;
+			Section.VertexBuffer.Add(Vertex);
+		}
+		for (int32 Offset : {0, 1, 2, 0, 2, 3})
+		{
+			Section.IndexBuffer.Add(Base + Offset);
+		}
+	}
+	return Section;
 }
 
 inline FKConvexElem MakeBoxHull(const FVector& Min, const FVector& Max)
 {
-    FKConvexElem Hull;
-    for (int32 Corner = 0; Corner < 8; ++Corner)
-    {
-        Hull.VertexData.Add(FVector(Corner & 1 ? Max.X : Min.X, Corner & 2 ? Max.Y : Min.Y, Corner & 4 ? Max.Z : Min.Z));
-    }
-    Hull.UpdateElemBox();
-    return Hull;
+	FKConvexElem Hull;
+	for (int32 Corner = 0; Corner < 8; ++Corner)
+	{
+		Hull.VertexData.Add(FVector(Corner & 1 ? Max.X : Min.X, Corner & 2 ? Max.Y : Min.Y, Corner & 4 ? Max.Z : Min.Z));
+	}
+	Hull.UpdateElemBox();
+	return Hull;
 }
 
 inline UVoxelMesh* MakeSectionedMesh(TArray<FVoxelMeshSection> Sections, const FKConvexElem& Hull = FKConvexElem(),
-                                     TArray<UMaterialInterface*> Materials = {}, UObject* Outer = nullptr, FName Name = NAME_None)
+	TArray<UMaterialInterface*> Materials = {}, UObject* Outer = nullptr, FName Name = NAME_None)
 {
-    UVoxelMesh* Mesh = NewObject<UVoxelMesh>(Outer ? Outer : GetTransientPackage(), UVoxelMesh::StaticClass(), Name);
-    Mesh->SetDefaultMeshSections(MoveTemp(Sections));
-    Mesh->SetDefaultConvexHull(Hull);
-    Mesh->SetMaterials(MoveTemp(Materials));
-    return Mesh;
+	UVoxelMesh* Mesh = NewObject<UVoxelMesh>(Outer ? Outer : GetTransientPackage(), UVoxelMesh::StaticClass(), Name);
+	Mesh->SetDefaultMeshSections(MoveTemp(Sections));
+	Mesh->SetDefaultConvexHull(Hull);
+	Mesh->SetMaterials(MoveTemp(Materials));
+	return Mesh;
 }
 
 // The members a component stored with a modified mesh of its own comes back with; set by name, as
@@ -101,17 +104,17 @@ inline UVoxelMesh* MakeSectionedMesh(TArray<FVoxelMeshSection> Sections, const F
 template <typename T>
 T& StoredMember(UVoxelMeshComponent* Component, const TCHAR* Name)
 {
-    UProperty* Property = UVoxelMeshComponent::StaticClass()->FindPropertyByName(FName(Name));
-    check(Property);
-    return *Property->ContainerPtrToValuePtr<T>(Component);
+	UProperty* Property = UVoxelMeshComponent::StaticClass()->FindPropertyByName(FName(Name));
+	check(Property);
+	return *Property->ContainerPtrToValuePtr<T>(Component);
 }
 
-inline void StoreOwnGeometry(UVoxelMeshComponent* Component, bool bModified, TArray<FVoxelMeshSection> Sections,
-                             const FKConvexElem& Hull = FKConvexElem())
+inline void StoreOwnGeometry(
+	UVoxelMeshComponent* Component, bool bModified, TArray<FVoxelMeshSection> Sections, const FKConvexElem& Hull = FKConvexElem())
 {
-    StoredMember<bool>(Component, TEXT("bIsMeshModified")) = bModified;
-    StoredMember<TArray<FVoxelMeshSection>>(Component, TEXT("MeshSections")) = MoveTemp(Sections);
-    StoredMember<FKConvexElem>(Component, TEXT("ConvexCollisionHull")) = Hull;
+	StoredMember<bool>(Component, TEXT("bIsMeshModified")) = bModified;
+	StoredMember<TArray<FVoxelMeshSection>>(Component, TEXT("MeshSections")) = MoveTemp(Sections);
+	StoredMember<FKConvexElem>(Component, TEXT("ConvexCollisionHull")) = Hull;
 }
 
 // A project root of its own for the files a test saves (Content/ and maps), sharing the project's
@@ -120,66 +123,63 @@ inline void StoreOwnGeometry(UVoxelMeshComponent* Component, bool bModified, TAr
 class FVoxelTestContentRoot
 {
 public:
-    FVoxelTestContentRoot()
-    {
-        namespace fs = std::filesystem;
-        Previous = FProjectPaths::RootDir();
-        std::string Template = (fs::temp_directory_path() / "brenn-voxel-XXXXXX").string();
-        Root = mkdtemp(Template.data());
-        const fs::path Real(*Previous);
-        fs::create_directory_symlink(fs::absolute(Real / "Config"), Root / "Config");
-        fs::create_directory_symlink(fs::absolute(Real / "Engine"), Root / "Engine");
-        fs::create_directories(Root / "Content");
-        FProjectPaths::SetRootDir(FString(Root.string().c_str()));
-    }
+	FVoxelTestContentRoot()
+	{
+		namespace fs = std::filesystem;
+		Previous = FProjectPaths::RootDir();
+		std::string Template = (fs::temp_directory_path() / "brenn-voxel-XXXXXX").string();
+		Root = mkdtemp(Template.data());
+		const fs::path Real(*Previous);
+		fs::create_directory_symlink(fs::absolute(Real / "Config"), Root / "Config");
+		fs::create_directory_symlink(fs::absolute(Real / "Engine"), Root / "Engine");
+		fs::create_directories(Root / "Content");
+		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+	}
 
-    ~FVoxelTestContentRoot()
-    {
-        UnloadContent();
-        CollectGarbage();
-        FProjectPaths::SetRootDir(Previous);
-        std::error_code Error;
-        std::filesystem::remove_all(Root, Error);
-    }
+	~FVoxelTestContentRoot()
+	{
+		UnloadContent();
+		CollectGarbage();
+		FProjectPaths::SetRootDir(Previous);
+		std::error_code Error;
+		std::filesystem::remove_all(Root, Error);
+	}
 
-    // Forgets every loaded content package, so the next load reads the files again.
-    static void UnloadContent()
-    {
-        FAssetLoader::UnloadAllContentPackages();
-    }
+	// Forgets every loaded content package, so the next load reads the files again.
+	static void UnloadContent() { FAssetLoader::UnloadAllContentPackages(); }
 
-    // Writes Text to a file below the root and returns its path.
-    FString WriteFile(const std::string& RelativePath, const std::string& Text) const
-    {
-        const std::filesystem::path Path = Root / RelativePath;
-        std::filesystem::create_directories(Path.parent_path());
-        std::ofstream(Path) << Text;
-        return FString(Path.string().c_str());
-    }
+	// Writes Text to a file below the root and returns its path.
+	FString WriteFile(const std::string& RelativePath, const std::string& Text) const
+	{
+		const std::filesystem::path Path = Root / RelativePath;
+		std::filesystem::create_directories(Path.parent_path());
+		std::ofstream(Path) << Text;
+		return FString(Path.string().c_str());
+	}
 
 private:
-    FString Previous;
-    std::filesystem::path Root;
+	FString Previous;
+	std::filesystem::path Root;
 };
 
 // A headless world drawn by the null RHI, so tests can read what the proxies uploaded.
 class FVoxelNullRHIWorld : public FWorldFixture
 {
 protected:
-    void SetUp() override
-    {
-        FlushRenderingCommands();
-        RHIExit();
-        RHIInit(new FNullDynamicRHI());
-        FWorldFixture::SetUp();
-    }
+	void SetUp() override
+	{
+		FlushRenderingCommands();
+		RHIExit();
+		RHIInit(new FNullDynamicRHI());
+		FWorldFixture::SetUp();
+	}
 
-    void TearDown() override
-    {
-        FWorldFixture::TearDown();
-        FlushRenderingCommands();
-        RHIExit();
-    }
+	void TearDown() override
+	{
+		FWorldFixture::TearDown();
+		FlushRenderingCommands();
+		RHIExit();
+	}
 
-    static FNullDynamicRHI& NullRHI() { return *static_cast<FNullDynamicRHI*>(GDynamicRHI); }
+	static FNullDynamicRHI& NullRHI() { return *static_cast<FNullDynamicRHI*>(GDynamicRHI); }
 };

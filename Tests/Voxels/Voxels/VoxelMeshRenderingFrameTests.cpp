@@ -13,104 +13,106 @@ namespace
 class VoxelMeshFrame : public FWorldFixture
 {
 protected:
-    static constexpr int32 Width = 320;
-    static constexpr int32 Height = 200;
+	static constexpr int32 Width = 320;
+	static constexpr int32 Height = 200;
 
-    void SetUp() override
-    {
-        FHeadlessEngine::StartupObjectSystem();
-        FString Error;
-        std::unique_ptr<FEGLOffscreenContext> Context = FEGLOffscreenContext::Create(FIntPoint(Width, Height), Error);
-        if (!Context)
-        {
-            GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
-        }
-        FlushRenderingCommands();
-        RHIExit();
-        FOpenGLDynamicRHI* RHI = new FOpenGLDynamicRHI(std::move(Context));
-        RHIInit(RHI);
-        ASSERT_TRUE(RHI->IsValid());
-        FRendererModule::Get().SetViewportSize(FIntPoint(Width, Height));
-        bStarted = true;
-        FWorldFixture::SetUp();
-    }
+	void SetUp() override
+	{
+		FHeadlessEngine::StartupObjectSystem();
+		FString Error;
+		std::unique_ptr<FEGLOffscreenContext> Context = FEGLOffscreenContext::Create(FIntPoint(Width, Height), Error);
+		if (!Context)
+		{
+			GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
+		}
+		FlushRenderingCommands();
+		RHIExit();
+		FOpenGLDynamicRHI* RHI = new FOpenGLDynamicRHI(std::move(Context));
+		RHIInit(RHI);
+		ASSERT_TRUE(RHI->IsValid());
+		FRendererModule::Get().SetViewportSize(FIntPoint(Width, Height));
+		bStarted = true;
+		FWorldFixture::SetUp();
+	}
 
-    void TearDown() override
-    {
-        if (!bStarted)
-        {
-            return;
-        }
-        FWorldFixture::TearDown();
-        FlushRenderingCommands();
-        FRendererModule::Get().ReleaseRHIResources();
-        RHIExit();
-    }
+	void TearDown() override
+	{
+		if (!bStarted)
+		{
+			return;
+		}
+		FWorldFixture::TearDown();
+		FlushRenderingCommands();
+		FRendererModule::Get().ReleaseRHIResources();
+		RHIExit();
+	}
 
-    // Pixel (from the top left) where a world point lands.
-    static FIntPoint Project(const FSceneView& View, const FVector& World)
-    {
-        const FVector4 Clip = View.ViewProjectionMatrix.TransformFVector4(FVector4(World, 1.f));
-        return FIntPoint(int32((Clip.X / Clip.W * 0.5f + 0.5f) * View.ViewRectSize.X), int32((0.5f - Clip.Y / Clip.W * 0.5f) * View.ViewRectSize.Y));
-    }
+	// Pixel (from the top left) where a world point lands.
+	static FIntPoint Project(const FSceneView& View, const FVector& World)
+	{
+		const FVector4 Clip = View.ViewProjectionMatrix.TransformFVector4(FVector4(World, 1.f));
+		return FIntPoint(
+			int32((Clip.X / Clip.W * 0.5f + 0.5f) * View.ViewRectSize.X), int32((0.5f - Clip.Y / Clip.W * 0.5f) * View.ViewRectSize.Y));
+	}
 
-    bool bStarted = false;
+	bool bStarted = false;
 };
 } // namespace
 
 TEST_F(VoxelMeshFrame, AVoxelMeshActorIsDrawnSectionBySectionWithItsMaterials)
 {
-    FSceneLighting Lighting;
-    Lighting.bDrawSky = false; // the background is then exactly the fog colour
-    Lighting.FogDensity = 0.f;
-    static_cast<FScene*>(GetWorld()->Scene)->SetLighting(Lighting);
+	FSceneLighting Lighting;
+	Lighting.bDrawSky = false; // the background is then exactly the fog colour
+	Lighting.FogDensity = 0.f;
+	static_cast<FScene*>(GetWorld()->Scene)->SetLighting(Lighting);
 
-    // A red box on the left, a white one on the right drawn with a green material, and a hidden one above.
-    FVoxelMeshSection Hidden = MakeBoxSection(FVector(300, -30, 50), FVector(400, 30, 110), FColor(255, 0, 255, 255));
-    Hidden.bSectionVisible = false;
-    UVoxelMesh* Mesh = MakeSectionedMesh({MakeBoxSection(FVector(300, -80, -30), FVector(400, -20, 30), FColor(200, 30, 20, 255)),
-                                          MakeBoxSection(FVector(300, 20, -30), FVector(400, 80, 30), FColor(255, 255, 255, 255)), Hidden});
-    UMaterial* Green = NewObject<UMaterial>();
-    Green->BaseColor = FLinearColor(0.f, 1.f, 0.f, 1.f);
-    Green->bUseVertexColor = false;
-    Green->UpdateRenderProxy();
+	// A red box on the left, a white one on the right drawn with a green material, and a hidden one above.
+	FVoxelMeshSection Hidden = MakeBoxSection(FVector(300, -30, 50), FVector(400, 30, 110), FColor(255, 0, 255, 255));
+	Hidden.bSectionVisible = false;
+	UVoxelMesh* Mesh = MakeSectionedMesh({MakeBoxSection(FVector(300, -80, -30), FVector(400, -20, 30), FColor(200, 30, 20, 255)),
+		MakeBoxSection(FVector(300, 20, -30), FVector(400, 80, 30), FColor(255, 255, 255, 255)), Hidden});
+	UMaterial* Green = NewObject<UMaterial>();
+	Green->BaseColor = FLinearColor(0.f, 1.f, 0.f, 1.f);
+	Green->bUseVertexColor = false;
+	Green->UpdateRenderProxy();
 
-    AVoxelMeshActor* Actor = Spawn<AVoxelMeshActor>();
-    Actor->GetVoxelComponent()->OverrideMaterials = {nullptr, Green};
-    Actor->GetVoxelComponent()->SetVoxelMesh(Mesh);
-    Tick();
+	AVoxelMeshActor* Actor = Spawn<AVoxelMeshActor>();
+	Actor->GetVoxelComponent()->OverrideMaterials = {nullptr, Green};
+	Actor->GetVoxelComponent()->SetVoxelMesh(Mesh);
+	Tick();
 
-    FSceneViewInitOptions ViewOptions;
-    ViewOptions.FOV = 60.f;
-    ViewOptions.ViewRectSize = FIntPoint(Width, Height);
-    TArray<FColor> Pixels;
-    FIntPoint Size;
-    FRendererModule& Renderer = FRendererModule::Get();
-    Renderer.BeginFrame();
-    Renderer.RenderWorld(GetWorld(), ViewOptions);
-    ENQUEUE_RENDER_COMMAND(ReadVoxelFrame)([&Pixels, &Size]() { GDynamicRHI->RHIReadViewportPixels(Pixels, Size); });
-    Renderer.EndFrame();
-    FlushRenderingCommands();
+	FSceneViewInitOptions ViewOptions;
+	ViewOptions.FOV = 60.f;
+	ViewOptions.ViewRectSize = FIntPoint(Width, Height);
+	TArray<FColor> Pixels;
+	FIntPoint Size;
+	FRendererModule& Renderer = FRendererModule::Get();
+	Renderer.BeginFrame();
+	Renderer.RenderWorld(GetWorld(), ViewOptions);
+	ENQUEUE_RENDER_COMMAND(ReadVoxelFrame)([&Pixels, &Size]() { GDynamicRHI->RHIReadViewportPixels(Pixels, Size); });
+	Renderer.EndFrame();
+	FlushRenderingCommands();
 
-    ASSERT_EQ(Size, FIntPoint(Width, Height));
-    EXPECT_EQ(Renderer.GetLastFrameStats().NumTriangles, 24u) << "the hidden section is not drawn";
-    const FSceneView View(nullptr, ViewOptions);
-    const auto At = [&](const FVector& World) {
-        const FIntPoint Pixel = Project(View, World);
-        return Pixels[Pixel.Y * Width + Pixel.X];
-    };
-    const FColor Red = At(FVector(300, -50, 0));
-    const FColor Right = At(FVector(300, 50, 0));
-    EXPECT_GT(Red.R, 2 * Red.G + 10) << int(Red.R) << " " << int(Red.G) << " " << int(Red.B);
-    EXPECT_GT(Red.R, 2 * Red.B + 10) << int(Red.R) << " " << int(Red.G) << " " << int(Red.B);
-    EXPECT_GT(Right.G, 2 * Right.R + 10) << int(Right.R) << " " << int(Right.G) << " " << int(Right.B);
-    EXPECT_GT(Right.G, 2 * Right.B + 10) << int(Right.R) << " " << int(Right.G) << " " << int(Right.B);
+	ASSERT_EQ(Size, FIntPoint(Width, Height));
+	EXPECT_EQ(Renderer.GetLastFrameStats().NumTriangles, 24u) << "the hidden section is not drawn";
+	const FSceneView View(nullptr, ViewOptions);
+	const auto At = [&](const FVector& World)
+	{
+		const FIntPoint Pixel = Project(View, World);
+		return Pixels[Pixel.Y * Width + Pixel.X];
+	};
+	const FColor Red = At(FVector(300, -50, 0));
+	const FColor Right = At(FVector(300, 50, 0));
+	EXPECT_GT(Red.R, 2 * Red.G + 10) << int(Red.R) << " " << int(Red.G) << " " << int(Red.B);
+	EXPECT_GT(Red.R, 2 * Red.B + 10) << int(Red.R) << " " << int(Red.G) << " " << int(Red.B);
+	EXPECT_GT(Right.G, 2 * Right.R + 10) << int(Right.R) << " " << int(Right.G) << " " << int(Right.B);
+	EXPECT_GT(Right.G, 2 * Right.B + 10) << int(Right.R) << " " << int(Right.G) << " " << int(Right.B);
 
-    const FColor Fog = Lighting.FogColor.ToFColor(true);
-    for (const FColor& Background : {At(FVector(300, 0, 80)), At(FVector(300, 0, 0)), Pixels[(Height - 2) * Width + 2]})
-    {
-        EXPECT_NEAR(Background.R, Fog.R, 1);
-        EXPECT_NEAR(Background.G, Fog.G, 1);
-        EXPECT_NEAR(Background.B, Fog.B, 1);
-    }
+	const FColor Fog = Lighting.FogColor.ToFColor(true);
+	for (const FColor& Background : {At(FVector(300, 0, 80)), At(FVector(300, 0, 0)), Pixels[(Height - 2) * Width + 2]})
+	{
+		EXPECT_NEAR(Background.R, Fog.R, 1);
+		EXPECT_NEAR(Background.G, Fog.G, 1);
+		EXPECT_NEAR(Background.B, Fog.B, 1);
+	}
 }

@@ -5,57 +5,55 @@
 
 namespace
 {
-	// Andrew's monotone chain; collinear points are dropped.
-	TArray<FVector2D> ConvexHull2D(TArray<FVector2D> Points)
+// Andrew's monotone chain; collinear points are dropped.
+TArray<FVector2D> ConvexHull2D(TArray<FVector2D> Points)
+{
+	Points.Sort([](const FVector2D& A, const FVector2D& B) { return A.X < B.X || (A.X == B.X && A.Y < B.Y); });
+	const int32 N = Points.Num();
+	if (N < 3)
 	{
-		Points.Sort([](const FVector2D& A, const FVector2D& B) { return A.X < B.X || (A.X == B.X && A.Y < B.Y); });
-		const int32 N = Points.Num();
-		if (N < 3)
-		{
-			return Points;
-		}
-		TArray<FVector2D> Hull;
-		Hull.SetNum(2 * N);
-		int32 K = 0;
-		auto Cross = [](const FVector2D& O, const FVector2D& A, const FVector2D& B) {
-			return (A.X - O.X) * (B.Y - O.Y) - (A.Y - O.Y) * (B.X - O.X);
-		};
-		for (int32 I = 0; I < N; ++I)
-		{
-			while (K >= 2 && Cross(Hull[K - 2], Hull[K - 1], Points[I]) <= 0.f)
-			{
-				--K;
-			}
-			Hull[K++] = Points[I];
-		}
-		for (int32 I = N - 2, T = K + 1; I >= 0; --I)
-		{
-			while (K >= T && Cross(Hull[K - 2], Hull[K - 1], Points[I]) <= 0.f)
-			{
-				--K;
-			}
-			Hull[K++] = Points[I];
-		}
-		Hull.SetNum(K - 1);
-		return Hull;
+		return Points;
 	}
-
-	// Corner I of a box: bit 0 picks X, bit 1 Y, bit 2 Z.
-	FVector BoxCorner(const FVector& HalfExtent, int32 I)
+	TArray<FVector2D> Hull;
+	Hull.SetNum(2 * N);
+	int32 K = 0;
+	auto Cross = [](const FVector2D& O, const FVector2D& A, const FVector2D& B)
+	{ return (A.X - O.X) * (B.Y - O.Y) - (A.Y - O.Y) * (B.X - O.X); };
+	for (int32 I = 0; I < N; ++I)
 	{
-		return FVector((I & 1) ? HalfExtent.X : -HalfExtent.X, (I & 2) ? HalfExtent.Y : -HalfExtent.Y,
-		               (I & 4) ? HalfExtent.Z : -HalfExtent.Z);
+		while (K >= 2 && Cross(Hull[K - 2], Hull[K - 1], Points[I]) <= 0.f)
+		{
+			--K;
+		}
+		Hull[K++] = Points[I];
 	}
+	for (int32 I = N - 2, T = K + 1; I >= 0; --I)
+	{
+		while (K >= T && Cross(Hull[K - 2], Hull[K - 1], Points[I]) <= 0.f)
+		{
+			--K;
+		}
+		Hull[K++] = Points[I];
+	}
+	Hull.SetNum(K - 1);
+	return Hull;
+}
 
-	// Two triangles per face, each facing out of the box (see the winding note in the header).
-	constexpr int32 BoxTriangles[36] = {
-		0, 2, 1, 1, 2, 3, // bottom (-Z)
-		4, 5, 6, 5, 7, 6, // top (+Z)
-		0, 1, 4, 1, 5, 4, // -Y
-		2, 6, 3, 3, 6, 7, // +Y
-		0, 4, 2, 2, 4, 6, // -X
-		1, 3, 5, 3, 7, 5, // +X
-	};
+// Corner I of a box: bit 0 picks X, bit 1 Y, bit 2 Z.
+FVector BoxCorner(const FVector& HalfExtent, int32 I)
+{
+	return FVector((I & 1) ? HalfExtent.X : -HalfExtent.X, (I & 2) ? HalfExtent.Y : -HalfExtent.Y, (I & 4) ? HalfExtent.Z : -HalfExtent.Z);
+}
+
+// Two triangles per face, each facing out of the box (see the winding note in the header).
+constexpr int32 BoxTriangles[36] = {
+	0, 2, 1, 1, 2, 3, // bottom (-Z)
+	4, 5, 6, 5, 7, 6, // top (+Z)
+	0, 1, 4, 1, 5, 4, // -Y
+	2, 6, 3, 3, 6, 7, // +Y
+	0, 4, 2, 2, 4, 6, // -X
+	1, 3, 5, 3, 7, 5, // +X
+};
 }
 
 int32 FNavGeometry::AddVertex(const FVector& V)
@@ -74,8 +72,7 @@ void FNavGeometry::AddTriangle(const FVector& A, const FVector& B, const FVector
 	Indices.Add(AddVertex(C));
 }
 
-void FNavGeometry::AddMesh(const TArray<FVector>& Vertices, const TArray<int32>& InIndices, const FTransform& Transform,
-                           bool bClosedSolid)
+void FNavGeometry::AddMesh(const TArray<FVector>& Vertices, const TArray<int32>& InIndices, const FTransform& Transform, bool bClosedSolid)
 {
 	TArray<FVector> World;
 	World.Reserve(Vertices.Num());

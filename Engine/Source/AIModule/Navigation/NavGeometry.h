@@ -27,7 +27,7 @@ public:
 	// taller than the agent, its top marked unwalkable; what it encloses without filling (a courtyard, a
 	// room, the way under an arch) stays walkable.
 	void AddMesh(const TArray<FVector>& Vertices, const TArray<int32>& Indices, const FTransform& Transform = FTransform::Identity,
-	             bool bClosedSolid = false);
+		bool bClosedSolid = false);
 	// A solid axis-aligned box with its footprint.
 	void AddBox(const FBox& Box);
 	// A solid box of half size HalfExtent (before scale) placed by Transform, with its footprint.

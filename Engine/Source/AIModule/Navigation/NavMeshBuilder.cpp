@@ -48,167 +48,167 @@ FString FNavMeshBuildSettings::Validate() const
 
 namespace
 {
-	// Keeps Recast's error messages so that a failed build can say why.
-	class FRecastContext : public rcContext
-	{
-	public:
-		FRecastContext() : rcContext(true) { enableTimer(false); }
-		FString LastError;
+// Keeps Recast's error messages so that a failed build can say why.
+class FRecastContext : public rcContext
+{
+public:
+	FRecastContext() : rcContext(true) { enableTimer(false); }
+	FString LastError;
 
-	protected:
-		void doLog(const rcLogCategory Category, const char* Message, const int /*Length*/) override
+protected:
+	void doLog(const rcLogCategory Category, const char* Message, const int /*Length*/) override
+	{
+		if (Category == RC_LOG_ERROR)
 		{
-			if (Category == RC_LOG_ERROR)
-			{
-				LastError = Message;
-			}
+			LastError = Message;
 		}
-	};
-
-	// Frees what Recast allocated on every way out of Build.
-	struct FRecastScratch
-	{
-		rcHeightfield* Solid = rcAllocHeightfield();
-		rcCompactHeightfield* Compact = rcAllocCompactHeightfield();
-		rcContourSet* Contours = rcAllocContourSet();
-		rcPolyMesh* PolyMesh = rcAllocPolyMesh();
-		rcPolyMeshDetail* Detail = rcAllocPolyMeshDetail();
-
-		FRecastScratch() = default;
-		FRecastScratch(const FRecastScratch&) = delete;
-		FRecastScratch& operator=(const FRecastScratch&) = delete;
-		~FRecastScratch()
-		{
-			rcFreeHeightField(Solid);
-			rcFreeCompactHeightfield(Compact);
-			rcFreeContourSet(Contours);
-			rcFreePolyMesh(PolyMesh);
-			rcFreePolyMeshDetail(Detail);
-		}
-	};
-
-	rcConfig MakeConfig(const FNavMeshBuildSettings& S, const float* BMin, const float* BMax)
-	{
-		rcConfig Config{};
-		Config.cs = S.CellSize * RecastUnits::ToMetres;
-		Config.ch = S.CellHeight * RecastUnits::ToMetres;
-		Config.walkableSlopeAngle = S.AgentMaxSlope;
-		Config.walkableHeight = FMath::CeilToInt(S.AgentHeight / S.CellHeight);
-		Config.walkableClimb = FMath::FloorToInt(S.AgentMaxStepHeight / S.CellHeight);
-		Config.walkableRadius = FMath::CeilToInt(S.AgentRadius / S.CellSize);
-		Config.maxEdgeLen = FMath::CeilToInt(1200.f / S.CellSize);
-		Config.maxSimplificationError = S.MaxSimplificationError;
-		Config.minRegionArea = static_cast<int>(FMath::Square(S.MinRegionArea / S.CellSize));
-		Config.mergeRegionArea = static_cast<int>(FMath::Square(S.MergeRegionSize / S.CellSize));
-		Config.maxVertsPerPoly = S.MaxVertsPerPoly;
-		Config.detailSampleDist = 6.f * Config.cs;
-		Config.detailSampleMaxError = Config.ch;
-		rcVcopy(Config.bmin, BMin);
-		rcVcopy(Config.bmax, BMax);
-		rcCalcGridSize(Config.bmin, Config.bmax, Config.cs, &Config.width, &Config.height);
-		return Config;
 	}
+};
 
-	// Marks the spans inside a closed solid unwalkable, and those on its top where it is taller than the
-	// agent. A vertical ray through each cell centre crosses the solid's surface at sorted heights
-	// C0 < C1 < C2 ...; [C0, C1], [C2, C3] ... are inside. Crossings are counted with a top-left rule, so
-	// a ray through an edge or a corner shared by several triangles counts it once. A column with an odd
-	// number of crossings (the mesh is not closed there) is left alone.
-	void MarkClosedSolid(const float* Verts, const int32* Tris, int32 NumTris, float AgentHeight, rcCompactHeightfield& Chf)
+// Frees what Recast allocated on every way out of Build.
+struct FRecastScratch
+{
+	rcHeightfield* Solid = rcAllocHeightfield();
+	rcCompactHeightfield* Compact = rcAllocCompactHeightfield();
+	rcContourSet* Contours = rcAllocContourSet();
+	rcPolyMesh* PolyMesh = rcAllocPolyMesh();
+	rcPolyMeshDetail* Detail = rcAllocPolyMeshDetail();
+
+	FRecastScratch() = default;
+	FRecastScratch(const FRecastScratch&) = delete;
+	FRecastScratch& operator=(const FRecastScratch&) = delete;
+	~FRecastScratch()
 	{
-		const float CellSize = Chf.cs;
-		struct FCrossing
+		rcFreeHeightField(Solid);
+		rcFreeCompactHeightfield(Compact);
+		rcFreeContourSet(Contours);
+		rcFreePolyMesh(PolyMesh);
+		rcFreePolyMeshDetail(Detail);
+	}
+};
+
+rcConfig MakeConfig(const FNavMeshBuildSettings& S, const float* BMin, const float* BMax)
+{
+	rcConfig Config{};
+	Config.cs = S.CellSize * RecastUnits::ToMetres;
+	Config.ch = S.CellHeight * RecastUnits::ToMetres;
+	Config.walkableSlopeAngle = S.AgentMaxSlope;
+	Config.walkableHeight = FMath::CeilToInt(S.AgentHeight / S.CellHeight);
+	Config.walkableClimb = FMath::FloorToInt(S.AgentMaxStepHeight / S.CellHeight);
+	Config.walkableRadius = FMath::CeilToInt(S.AgentRadius / S.CellSize);
+	Config.maxEdgeLen = FMath::CeilToInt(1200.f / S.CellSize);
+	Config.maxSimplificationError = S.MaxSimplificationError;
+	Config.minRegionArea = static_cast<int>(FMath::Square(S.MinRegionArea / S.CellSize));
+	Config.mergeRegionArea = static_cast<int>(FMath::Square(S.MergeRegionSize / S.CellSize));
+	Config.maxVertsPerPoly = S.MaxVertsPerPoly;
+	Config.detailSampleDist = 6.f * Config.cs;
+	Config.detailSampleMaxError = Config.ch;
+	rcVcopy(Config.bmin, BMin);
+	rcVcopy(Config.bmax, BMax);
+	rcCalcGridSize(Config.bmin, Config.bmax, Config.cs, &Config.width, &Config.height);
+	return Config;
+}
+
+// Marks the spans inside a closed solid unwalkable, and those on its top where it is taller than the
+// agent. A vertical ray through each cell centre crosses the solid's surface at sorted heights
+// C0 < C1 < C2 ...; [C0, C1], [C2, C3] ... are inside. Crossings are counted with a top-left rule, so
+// a ray through an edge or a corner shared by several triangles counts it once. A column with an odd
+// number of crossings (the mesh is not closed there) is left alone.
+void MarkClosedSolid(const float* Verts, const int32* Tris, int32 NumTris, float AgentHeight, rcCompactHeightfield& Chf)
+{
+	const float CellSize = Chf.cs;
+	struct FCrossing
+	{
+		int32 Cell;
+		float Height;
+	};
+	TArray<FCrossing> Crossings;
+	for (int32 T = 0; T < NumTris; ++T)
+	{
+		const float* A = &Verts[Tris[T * 3] * 3];
+		const float* B = &Verts[Tris[T * 3 + 1] * 3];
+		const float* C = &Verts[Tris[T * 3 + 2] * 3];
+		double Area = (double(B[0]) - A[0]) * (double(C[2]) - A[2]) - (double(B[2]) - A[2]) * (double(C[0]) - A[0]);
+		if (Area == 0.0)
 		{
-			int32 Cell;
-			float Height;
-		};
-		TArray<FCrossing> Crossings;
-		for (int32 T = 0; T < NumTris; ++T)
+			continue; // seen edge-on from above: a wall, no crossing
+		}
+		if (Area < 0.0)
 		{
-			const float* A = &Verts[Tris[T * 3] * 3];
-			const float* B = &Verts[Tris[T * 3 + 1] * 3];
-			const float* C = &Verts[Tris[T * 3 + 2] * 3];
-			double Area = (double(B[0]) - A[0]) * (double(C[2]) - A[2]) - (double(B[2]) - A[2]) * (double(C[0]) - A[0]);
-			if (Area == 0.0)
+			std::swap(B, C);
+			Area = -Area;
+		}
+		const float MinX = FMath::Min(A[0], FMath::Min(B[0], C[0])), MaxX = FMath::Max(A[0], FMath::Max(B[0], C[0]));
+		const float MinZ = FMath::Min(A[2], FMath::Min(B[2], C[2])), MaxZ = FMath::Max(A[2], FMath::Max(B[2], C[2]));
+		const int32 X0 = FMath::Max(0, FMath::CeilToInt((MinX - Chf.bmin[0]) / CellSize - 0.5f));
+		const int32 X1 = FMath::Min(Chf.width - 1, FMath::FloorToInt((MaxX - Chf.bmin[0]) / CellSize - 0.5f));
+		const int32 Z0 = FMath::Max(0, FMath::CeilToInt((MinZ - Chf.bmin[2]) / CellSize - 0.5f));
+		const int32 Z1 = FMath::Min(Chf.height - 1, FMath::FloorToInt((MaxZ - Chf.bmin[2]) / CellSize - 0.5f));
+		const float* Corners[3] = {A, B, C};
+		for (int32 Z = Z0; Z <= Z1; ++Z)
+		{
+			for (int32 X = X0; X <= X1; ++X)
 			{
-				continue; // seen edge-on from above: a wall, no crossing
-			}
-			if (Area < 0.0)
-			{
-				std::swap(B, C);
-				Area = -Area;
-			}
-			const float MinX = FMath::Min(A[0], FMath::Min(B[0], C[0])), MaxX = FMath::Max(A[0], FMath::Max(B[0], C[0]));
-			const float MinZ = FMath::Min(A[2], FMath::Min(B[2], C[2])), MaxZ = FMath::Max(A[2], FMath::Max(B[2], C[2]));
-			const int32 X0 = FMath::Max(0, FMath::CeilToInt((MinX - Chf.bmin[0]) / CellSize - 0.5f));
-			const int32 X1 = FMath::Min(Chf.width - 1, FMath::FloorToInt((MaxX - Chf.bmin[0]) / CellSize - 0.5f));
-			const int32 Z0 = FMath::Max(0, FMath::CeilToInt((MinZ - Chf.bmin[2]) / CellSize - 0.5f));
-			const int32 Z1 = FMath::Min(Chf.height - 1, FMath::FloorToInt((MaxZ - Chf.bmin[2]) / CellSize - 0.5f));
-			const float* Corners[3] = {A, B, C};
-			for (int32 Z = Z0; Z <= Z1; ++Z)
-			{
-				for (int32 X = X0; X <= X1; ++X)
+				const double PX = Chf.bmin[0] + (X + 0.5) * CellSize, PZ = Chf.bmin[2] + (Z + 0.5) * CellSize;
+				double Weights[3];
+				bool bInside = true;
+				for (int32 E = 0; E < 3 && bInside; ++E)
 				{
-					const double PX = Chf.bmin[0] + (X + 0.5) * CellSize, PZ = Chf.bmin[2] + (Z + 0.5) * CellSize;
-					double Weights[3];
-					bool bInside = true;
-					for (int32 E = 0; E < 3 && bInside; ++E)
+					const float* From = Corners[E];
+					const float* To = Corners[(E + 1) % 3];
+					const double DX = double(To[0]) - From[0], DZ = double(To[2]) - From[2];
+					const double Edge = DX * (PZ - From[2]) - DZ * (PX - From[0]);
+					const bool bOwnsEdge = DZ < 0.0 || (DZ == 0.0 && DX > 0.0);
+					bInside = Edge > 0.0 || (Edge == 0.0 && bOwnsEdge);
+					Weights[(E + 2) % 3] = Edge;
+				}
+				if (bInside)
+				{
+					const double Height = (Weights[0] * A[1] + Weights[1] * B[1] + Weights[2] * C[1]) / Area;
+					Crossings.Add({X + Z * Chf.width, static_cast<float>(Height)});
+				}
+			}
+		}
+	}
+	Crossings.Sort([](const FCrossing& L, const FCrossing& R) { return L.Cell < R.Cell || (L.Cell == R.Cell && L.Height < R.Height); });
+	for (int32 First = 0; First < Crossings.Num();)
+	{
+		int32 End = First;
+		while (End < Crossings.Num() && Crossings[End].Cell == Crossings[First].Cell)
+		{
+			++End;
+		}
+		if ((End - First) % 2 == 0)
+		{
+			const rcCompactCell& Cell = Chf.cells[Crossings[First].Cell];
+			for (int32 I = First; I < End; I += 2)
+			{
+				const float Bottom = Crossings[I].Height, Top = Crossings[I + 1].Height;
+				// A top stays ground to stand on unless the solid is taller than the agent.
+				const float MarkTo = Top - Bottom > AgentHeight ? Top + 2.f * Chf.ch : Top - 0.5f * Chf.ch;
+				const unsigned int EndSpan = Cell.index + static_cast<unsigned int>(Cell.count);
+				for (unsigned int S = Cell.index; S < EndSpan; ++S)
+				{
+					const float Floor = Chf.bmin[1] + Chf.spans[S].y * Chf.ch;
+					if (Floor >= Bottom - 0.5f * Chf.ch && Floor <= MarkTo)
 					{
-						const float* From = Corners[E];
-						const float* To = Corners[(E + 1) % 3];
-						const double DX = double(To[0]) - From[0], DZ = double(To[2]) - From[2];
-						const double Edge = DX * (PZ - From[2]) - DZ * (PX - From[0]);
-						const bool bOwnsEdge = DZ < 0.0 || (DZ == 0.0 && DX > 0.0);
-						bInside = Edge > 0.0 || (Edge == 0.0 && bOwnsEdge);
-						Weights[(E + 2) % 3] = Edge;
-					}
-					if (bInside)
-					{
-						const double Height = (Weights[0] * A[1] + Weights[1] * B[1] + Weights[2] * C[1]) / Area;
-						Crossings.Add({X + Z * Chf.width, static_cast<float>(Height)});
+						Chf.areas[S] = RC_NULL_AREA;
 					}
 				}
 			}
 		}
-		Crossings.Sort([](const FCrossing& L, const FCrossing& R) { return L.Cell < R.Cell || (L.Cell == R.Cell && L.Height < R.Height); });
-		for (int32 First = 0; First < Crossings.Num();)
-		{
-			int32 End = First;
-			while (End < Crossings.Num() && Crossings[End].Cell == Crossings[First].Cell)
-			{
-				++End;
-			}
-			if ((End - First) % 2 == 0)
-			{
-				const rcCompactCell& Cell = Chf.cells[Crossings[First].Cell];
-				for (int32 I = First; I < End; I += 2)
-				{
-					const float Bottom = Crossings[I].Height, Top = Crossings[I + 1].Height;
-					// A top stays ground to stand on unless the solid is taller than the agent.
-					const float MarkTo = Top - Bottom > AgentHeight ? Top + 2.f * Chf.ch : Top - 0.5f * Chf.ch;
-					const unsigned int EndSpan = Cell.index + static_cast<unsigned int>(Cell.count);
-					for (unsigned int S = Cell.index; S < EndSpan; ++S)
-					{
-						const float Floor = Chf.bmin[1] + Chf.spans[S].y * Chf.ch;
-						if (Floor >= Bottom - 0.5f * Chf.ch && Floor <= MarkTo)
-						{
-							Chf.areas[S] = RC_NULL_AREA;
-						}
-					}
-				}
-			}
-			First = End;
-		}
+		First = End;
 	}
+}
 
-	std::unique_ptr<FNavMesh> Fail(FString* OutError, FString Message)
+std::unique_ptr<FNavMesh> Fail(FString* OutError, FString Message)
+{
+	if (OutError)
 	{
-		if (OutError)
-		{
-			*OutError = MoveTemp(Message);
-		}
-		return nullptr;
+		*OutError = MoveTemp(Message);
 	}
+	return nullptr;
+}
 }
 
 std::unique_ptr<FNavMesh> FNavMeshBuilder::Build(const FNavGeometry& Geometry, const FNavMeshBuildSettings& Settings, FString* OutError)
@@ -235,9 +235,11 @@ std::unique_ptr<FNavMesh> FNavMeshBuilder::Build(const FNavGeometry& Geometry, c
 
 	FRecastContext Context;
 	FRecastScratch Scratch;
-	auto StepFailed = [&](const TCHAR* Step) {
-		return Fail(OutError, FString::Printf(TEXT("navigation build failed at %s%s%s"), Step,
-		                                      Context.LastError.IsEmpty() ? TEXT("") : TEXT(": "), *Context.LastError));
+	auto StepFailed = [&](const TCHAR* Step)
+	{
+		return Fail(OutError,
+			FString::Printf(
+				TEXT("navigation build failed at %s%s%s"), Step, Context.LastError.IsEmpty() ? TEXT("") : TEXT(": "), *Context.LastError));
 	};
 
 	if (!rcCreateHeightfield(&Context, *Scratch.Solid, Config.width, Config.height, Config.bmin, Config.bmax, Config.cs, Config.ch))
@@ -247,7 +249,8 @@ std::unique_ptr<FNavMesh> FNavMeshBuilder::Build(const FNavGeometry& Geometry, c
 	TArray<unsigned char> Areas;
 	Areas.SetNumZeroed(NumTris);
 	rcMarkWalkableTriangles(&Context, Config.walkableSlopeAngle, Verts.GetData(), NumVerts, Tris.GetData(), NumTris, Areas.GetData());
-	if (!rcRasterizeTriangles(&Context, Verts.GetData(), NumVerts, Tris.GetData(), Areas.GetData(), NumTris, *Scratch.Solid, Config.walkableClimb))
+	if (!rcRasterizeTriangles(
+			&Context, Verts.GetData(), NumVerts, Tris.GetData(), Areas.GetData(), NumTris, *Scratch.Solid, Config.walkableClimb))
 	{
 		return StepFailed(TEXT("rasterising the triangles"));
 	}
@@ -302,7 +305,8 @@ std::unique_ptr<FNavMesh> FNavMeshBuilder::Build(const FNavGeometry& Geometry, c
 	{
 		return StepFailed(TEXT("the polygon mesh"));
 	}
-	if (!rcBuildPolyMeshDetail(&Context, *Scratch.PolyMesh, *Scratch.Compact, Config.detailSampleDist, Config.detailSampleMaxError, *Scratch.Detail))
+	if (!rcBuildPolyMeshDetail(
+			&Context, *Scratch.PolyMesh, *Scratch.Compact, Config.detailSampleDist, Config.detailSampleMaxError, *Scratch.Detail))
 	{
 		return StepFailed(TEXT("the detail mesh"));
 	}
@@ -313,7 +317,8 @@ std::unique_ptr<FNavMesh> FNavMeshBuilder::Build(const FNavGeometry& Geometry, c
 	}
 	if (PolyMesh.nverts >= 0xffff)
 	{
-		return Fail(OutError, FString::Printf(TEXT("navigation mesh has %d vertices, more than one tile holds; use a larger CellSize"), PolyMesh.nverts));
+		return Fail(OutError,
+			FString::Printf(TEXT("navigation mesh has %d vertices, more than one tile holds; use a larger CellSize"), PolyMesh.nverts));
 	}
 	for (int32 I = 0; I < PolyMesh.npolys; ++I)
 	{

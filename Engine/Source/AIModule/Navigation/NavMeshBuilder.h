@@ -15,6 +15,6 @@ class AIMODULE_API FNavMeshBuilder
 public:
 	// The mesh, or null when the build fails; OutError (optional) then says why: a settings field, empty
 	// geometry, or the Recast or Detour step that gave up.
-	static std::unique_ptr<FNavMesh> Build(const FNavGeometry& Geometry, const FNavMeshBuildSettings& Settings,
-	                                       FString* OutError = nullptr);
+	static std::unique_ptr<FNavMesh> Build(
+		const FNavGeometry& Geometry, const FNavMeshBuildSettings& Settings, FString* OutError = nullptr);
 };

@@ -22,57 +22,56 @@ struct FNavMeshQuery::FImpl
 
 namespace
 {
-	// The nearest point on a polygon that itself lies inside the search box. Detour's own nearest-polygon
-	// search only asks that a polygon's bounds touch the box, so a large polygon round a corner can
-	// answer with a point far outside it.
-	class FNearestInBox : public dtPolyQuery
+// The nearest point on a polygon that itself lies inside the search box. Detour's own nearest-polygon
+// search only asks that a polygon's bounds touch the box, so a large polygon round a corner can
+// answer with a point far outside it.
+class FNearestInBox : public dtPolyQuery
+{
+public:
+	FNearestInBox(const dtNavMeshQuery& InQuery, const float* InCenter, const float* InHalfExtents)
+		: Query(InQuery), Center(InCenter), HalfExtents(InHalfExtents)
 	{
-	public:
-		FNearestInBox(const dtNavMeshQuery& InQuery, const float* InCenter, const float* InHalfExtents)
-			: Query(InQuery), Center(InCenter), HalfExtents(InHalfExtents)
-		{
-		}
+	}
 
-		void process(const dtMeshTile* /*Tile*/, dtPoly** /*Polys*/, dtPolyRef* Refs, int Count) override
+	void process(const dtMeshTile* /*Tile*/, dtPoly** /*Polys*/, dtPolyRef* Refs, int Count) override
+	{
+		for (int I = 0; I < Count; ++I)
 		{
-			for (int I = 0; I < Count; ++I)
+			float Closest[3];
+			bool bOver = false;
+			if (dtStatusFailed(Query.closestPointOnPoly(Refs[I], Center, Closest, &bOver)))
 			{
-				float Closest[3];
-				bool bOver = false;
-				if (dtStatusFailed(Query.closestPointOnPoly(Refs[I], Center, Closest, &bOver)))
-				{
-					continue;
-				}
-				bool bInside = true;
-				for (int Axis = 0; Axis < 3; ++Axis)
-				{
-					bInside &= FMath::Abs(Closest[Axis] - Center[Axis]) <= HalfExtents[Axis] * 1.0001f + 1.e-4f;
-				}
-				const float DistanceSq = dtVdistSqr(Center, Closest);
-				if (bInside && DistanceSq < BestDistanceSq)
-				{
-					BestDistanceSq = DistanceSq;
-					BestRef = Refs[I];
-					bBestOverPoly = bOver;
-					dtVcopy(BestPoint, Closest);
-				}
+				continue;
+			}
+			bool bInside = true;
+			for (int Axis = 0; Axis < 3; ++Axis)
+			{
+				bInside &= FMath::Abs(Closest[Axis] - Center[Axis]) <= HalfExtents[Axis] * 1.0001f + 1.e-4f;
+			}
+			const float DistanceSq = dtVdistSqr(Center, Closest);
+			if (bInside && DistanceSq < BestDistanceSq)
+			{
+				BestDistanceSq = DistanceSq;
+				BestRef = Refs[I];
+				bBestOverPoly = bOver;
+				dtVcopy(BestPoint, Closest);
 			}
 		}
+	}
 
-		dtPolyRef BestRef = 0;
-		float BestPoint[3] = {0.f, 0.f, 0.f};
-		bool bBestOverPoly = false;
+	dtPolyRef BestRef = 0;
+	float BestPoint[3] = {0.f, 0.f, 0.f};
+	bool bBestOverPoly = false;
 
-	private:
-		const dtNavMeshQuery& Query;
-		const float* Center;
-		const float* HalfExtents;
-		float BestDistanceSq = 3.4e38f;
-	};
+private:
+	const dtNavMeshQuery& Query;
+	const float* Center;
+	const float* HalfExtents;
+	float BestDistanceSq = 3.4e38f;
+};
 }
 
-FNavMeshQuery::FNavMeshQuery(const FNavMesh& InMesh, int32 MaxSearchNodes)
-	: Mesh(InMesh), Impl(std::make_unique<FImpl>())
+FNavMeshQuery::FNavMeshQuery(const FNavMesh& InMesh, int32 MaxSearchNodes) : Mesh(InMesh), Impl(std::make_unique<FImpl>())
 {
 	verify(dtStatusSucceed(Impl->Query->init(Mesh.GetImpl().Mesh, FMath::Max(MaxSearchNodes, 1))));
 }
@@ -174,8 +173,8 @@ FNavPathResult FNavMeshQuery::FindPath(const FNavLocation& Start, const FNavLoca
 	const int32 MaxCorners = FMath::Max(Options.MaxCorners, 2);
 	Corners.SetNumUninitialized(MaxCorners * 3, false);
 	int NumCorners = 0;
-	const dtStatus StraightStatus = Query.findStraightPath(StartPos, EndPos, Polys.GetData(), NumPolys, Corners.GetData(),
-	                                                       nullptr, nullptr, &NumCorners, MaxCorners);
+	const dtStatus StraightStatus = Query.findStraightPath(
+		StartPos, EndPos, Polys.GetData(), NumPolys, Corners.GetData(), nullptr, nullptr, &NumCorners, MaxCorners);
 	if (dtStatusFailed(StraightStatus) || NumCorners == 0)
 	{
 		Out.Result = ENavQueryResult::Error;

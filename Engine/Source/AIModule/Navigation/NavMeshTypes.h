@@ -10,14 +10,14 @@ struct AIMODULE_API FNavMeshBuildSettings
 {
 	float AgentRadius = 34.f;
 	float AgentHeight = 144.f;
-	float AgentMaxStepHeight = 35.f;   // highest ledge the agent climbs without a ramp
-	float AgentMaxSlope = 44.f;        // degrees from the horizontal
-	float CellSize = 19.f;             // horizontal voxel size
-	float CellHeight = 10.f;           // vertical voxel size
-	float MinRegionArea = 0.f;         // side of the smallest island kept, cm (0 keeps all)
-	float MergeRegionSize = 400.f;     // side below which a region merges into its neighbours, cm
+	float AgentMaxStepHeight = 35.f;     // highest ledge the agent climbs without a ramp
+	float AgentMaxSlope = 44.f;          // degrees from the horizontal
+	float CellSize = 19.f;               // horizontal voxel size
+	float CellHeight = 10.f;             // vertical voxel size
+	float MinRegionArea = 0.f;           // side of the smallest island kept, cm (0 keeps all)
+	float MergeRegionSize = 400.f;       // side below which a region merges into its neighbours, cm
 	float MaxSimplificationError = 1.3f; // in cells, how far polygon edges may stray from the voxel outline
-	int32 MaxVertsPerPoly = 6;         // [Limit: 3..6]
+	int32 MaxVertsPerPoly = 6;           // [Limit: 3..6]
 
 	// Empty when the settings can be used, else what is wrong with which field.
 	FString Validate() const;
@@ -44,16 +44,16 @@ enum class ENavQueryResult : uint8
 // Why a path came out as it did; several can be set at once.
 namespace ENavPathFlags
 {
-	enum Type : uint32
-	{
-		None = 0,
-		Partial = 1 << 0,        // the goal is not reachable or not on the mesh; the path ends at the nearest reachable point
-		OutOfNodes = 1 << 1,     // the search ran out of nodes; the path may not be the shortest
-		Truncated = 1 << 2,      // more corners than the query keeps; the path stops early
-		StartOffMesh = 1 << 3,   // no polygon within the query extent of the start
-		EndOffMesh = 1 << 4,     // no polygon within the query extent of the goal
-		NoNavMesh = 1 << 5,      // the query has no mesh to search
-	};
+enum Type : uint32
+{
+	None = 0,
+	Partial = 1 << 0,      // the goal is not reachable or not on the mesh; the path ends at the nearest reachable point
+	OutOfNodes = 1 << 1,   // the search ran out of nodes; the path may not be the shortest
+	Truncated = 1 << 2,    // more corners than the query keeps; the path stops early
+	StartOffMesh = 1 << 3, // no polygon within the query extent of the start
+	EndOffMesh = 1 << 4,   // no polygon within the query extent of the goal
+	NoNavMesh = 1 << 5,    // the query has no mesh to search
+};
 }
 
 struct AIMODULE_API FNavPathResult

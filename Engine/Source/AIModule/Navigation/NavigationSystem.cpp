@@ -15,18 +15,20 @@ REGISTER_CLASS(UNavigationSystem, "/Script/AIModule", CLASS_Transient)
 
 namespace
 {
-	// One navigation system per world, rooted while its world lives.
-	TMap<UWorld*, UNavigationSystem*>& GetSystems()
-	{
-		static TMap<UWorld*, UNavigationSystem*> Systems;
-		return Systems;
-	}
+// One navigation system per world, rooted while its world lives.
+TMap<UWorld*, UNavigationSystem*>& GetSystems()
+{
+	static TMap<UWorld*, UNavigationSystem*> Systems;
+	return Systems;
+}
 
-	const struct FNavigationWorldHooks
+const struct FNavigationWorldHooks
+{
+	FNavigationWorldHooks()
 	{
-		FNavigationWorldHooks()
-		{
-			FWorldDelegates::OnWorldCleanup().Add([](UWorld* World) {
+		FWorldDelegates::OnWorldCleanup().Add(
+			[](UWorld* World)
+			{
 				UNavigationSystem* System = nullptr;
 				if (UNavigationSystem** Found = GetSystems().Find(World))
 				{
@@ -42,8 +44,8 @@ namespace
 					System->RemoveFromRoot();
 				}
 			});
-		}
-	} GNavigationWorldHooks;
+	}
+} GNavigationWorldHooks;
 }
 
 UNavigationSystem::UNavigationSystem() = default;
@@ -79,7 +81,7 @@ bool UNavigationSystem::Build()
 	if (Geometry.GetNumSkippedTriangles() > 0)
 	{
 		UE_LOG(LogNavigation, Warning, TEXT("Navigation build skipped %d collision triangles with indices out of range"),
-		       Geometry.GetNumSkippedTriangles());
+			Geometry.GetNumSkippedTriangles());
 	}
 	bBuilt = MainNavData && MainNavData->Build(Geometry);
 	return bBuilt;

@@ -23,7 +23,10 @@ public:
 	// None without a world.
 	static UNavigationSystem* GetCurrent(UWorld* World);
 	template <class T>
-	static T* GetCurrent(UWorld* World) { return Cast<T>(GetCurrent(World)); }
+	static T* GetCurrent(UWorld* World)
+	{
+		return Cast<T>(GetCurrent(World));
+	}
 
 	virtual UWorld* GetWorld() const override;
 

@@ -21,9 +21,8 @@ REGISTER_CLASS(UPathFollowingComponent, "/Script/AIModule", CLASS_None)
 
 FString FPathFollowingResultFlags::ToString(Type Flags)
 {
-	static const TCHAR* const Names[] = {TEXT("Success"), TEXT("Blocked"), TEXT("OffPath"), TEXT("UserAbort"),
-	                                     TEXT("OwnerFinished"), TEXT("InvalidPath"), TEXT("MovementStop"),
-	                                     TEXT("NewRequest"), TEXT("ForcedScript"), TEXT("AlreadyAtGoal")};
+	static const TCHAR* const Names[] = {TEXT("Success"), TEXT("Blocked"), TEXT("OffPath"), TEXT("UserAbort"), TEXT("OwnerFinished"),
+		TEXT("InvalidPath"), TEXT("MovementStop"), TEXT("NewRequest"), TEXT("ForcedScript"), TEXT("AlreadyAtGoal")};
 	FString Text;
 	for (int32 Bit = 0; Bit < 10; ++Bit)
 	{
@@ -64,11 +63,21 @@ FPathFollowingResult::FPathFollowingResult(EPathFollowingResult::Type InCode, FP
 {
 	switch (InCode)
 	{
-	case EPathFollowingResult::Success: Flags |= FPathFollowingResultFlags::Success; break;
-	case EPathFollowingResult::Blocked: Flags |= FPathFollowingResultFlags::Blocked; break;
-	case EPathFollowingResult::OffPath: Flags |= FPathFollowingResultFlags::OffPath; break;
-	case EPathFollowingResult::Aborted: Flags |= FPathFollowingResultFlags::UserAbort; break;
-	case EPathFollowingResult::Invalid: Flags |= FPathFollowingResultFlags::InvalidPath; break;
+		case EPathFollowingResult::Success:
+			Flags |= FPathFollowingResultFlags::Success;
+			break;
+		case EPathFollowingResult::Blocked:
+			Flags |= FPathFollowingResultFlags::Blocked;
+			break;
+		case EPathFollowingResult::OffPath:
+			Flags |= FPathFollowingResultFlags::OffPath;
+			break;
+		case EPathFollowingResult::Aborted:
+			Flags |= FPathFollowingResultFlags::UserAbort;
+			break;
+		case EPathFollowingResult::Invalid:
+			Flags |= FPathFollowingResultFlags::InvalidPath;
+			break;
 	}
 }
 
@@ -80,20 +89,20 @@ FString FPathFollowingResult::ToString() const
 
 namespace
 {
-	uint32 GNextRequestId = 1;
+uint32 GNextRequestId = 1;
 
-	// Corners before the last are passed when the pawn comes this near (cm) or gets beyond them.
-	constexpr float CornerReachDistance = 20.f;
+// Corners before the last are passed when the pawn comes this near (cm) or gets beyond them.
+constexpr float CornerReachDistance = 20.f;
 
-	float DistanceToSegment2D(const FVector& Point, const FVector& A, const FVector& B)
-	{
-		const FVector2D P(Point.X - A.X, Point.Y - A.Y);
-		const FVector2D Segment(B.X - A.X, B.Y - A.Y);
-		const float LengthSq = Segment | Segment;
-		const float T = LengthSq > 0.f ? FMath::Clamp((P | Segment) / LengthSq, 0.f, 1.f) : 0.f;
-		const FVector2D Off = P - Segment * T;
-		return FMath::Sqrt(Off | Off);
-	}
+float DistanceToSegment2D(const FVector& Point, const FVector& A, const FVector& B)
+{
+	const FVector2D P(Point.X - A.X, Point.Y - A.Y);
+	const FVector2D Segment(B.X - A.X, B.Y - A.Y);
+	const float LengthSq = Segment | Segment;
+	const float T = LengthSq > 0.f ? FMath::Clamp((P | Segment) / LengthSq, 0.f, 1.f) : 0.f;
+	const FVector2D Off = P - Segment * T;
+	return FMath::Sqrt(Off | Off);
+}
 }
 
 UPathFollowingComponent::UPathFollowingComponent()
@@ -188,7 +197,8 @@ FAIRequestID UPathFollowingComponent::RequestMove(const FAIMoveRequest& InReques
 	BlockSampleTimer = 0.f;
 	Status = EPathFollowingStatus::Moving;
 	const FAIRequestID NewId = CurrentRequestId;
-	UE_LOG(LogPathFollowing, Verbose, TEXT("Move %u: %d corners%s"), NewId.GetID(), Path.Points.Num(), Path.IsPartial() ? TEXT(", partial") : TEXT(""));
+	UE_LOG(LogPathFollowing, Verbose, TEXT("Move %u: %d corners%s"), NewId.GetID(), Path.Points.Num(),
+		Path.IsPartial() ? TEXT(", partial") : TEXT(""));
 
 	// The replaced move is told after the new one is set up, so that its handler sees a consistent state
 	// (and may even replace the new move in turn).
@@ -315,8 +325,7 @@ void UPathFollowingComponent::TickComponent(float DeltaTime, ELevelTick TickType
 	}
 
 	const FVector& Target = Path.Points[SegmentEnd];
-	if (SegmentEnd > 0 && !Movement->IsFalling() &&
-	    DistanceToSegment2D(Agent, Path.Points[SegmentEnd - 1], Target) > OffPathDistance)
+	if (SegmentEnd > 0 && !Movement->IsFalling() && DistanceToSegment2D(Agent, Path.Points[SegmentEnd - 1], Target) > OffPathDistance)
 	{
 		FinishMove(FPathFollowingResult(FPathFollowingResultFlags::OffPath));
 		return;

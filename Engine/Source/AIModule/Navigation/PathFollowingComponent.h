@@ -13,25 +13,25 @@ class UNavMovementComponent;
 
 namespace EPathFollowingStatus
 {
-	enum Type : uint8
-	{
-		Idle,
-		Waiting, // kept for callers; moves here start at once
-		Paused,  // kept for callers; moves here are never paused
-		Moving
-	};
+enum Type : uint8
+{
+	Idle,
+	Waiting, // kept for callers; moves here start at once
+	Paused,  // kept for callers; moves here are never paused
+	Moving
+};
 }
 
 namespace EPathFollowingResult
 {
-	enum Type : uint8
-	{
-		Success, // reached the end of the path (of a partial path too)
-		Blocked, // stood still for a while although the path goes on
-		OffPath, // pushed or fell too far from the path
-		Aborted, // a new request, StopMovement, or the pawn left the controller
-		Invalid  // nothing to move: the pawn or its movement component went away
-	};
+enum Type : uint8
+{
+	Success, // reached the end of the path (of a partial path too)
+	Blocked, // stood still for a while although the path goes on
+	OffPath, // pushed or fell too far from the path
+	Aborted, // a new request, StopMovement, or the pawn left the controller
+	Invalid  // nothing to move: the pawn or its movement component went away
+};
 }
 using EPathFollowingResultType = EPathFollowingResult::Type;
 DECLARE_ENUM(EPathFollowingResultType)
@@ -39,20 +39,20 @@ DECLARE_ENUM(EPathFollowingResultType)
 // What ended a move, in more detail than the result code; several can be set.
 namespace FPathFollowingResultFlags
 {
-	using Type = uint16;
-	inline constexpr Type None = 0;
-	inline constexpr Type Success = 1 << 0;
-	inline constexpr Type Blocked = 1 << 1;
-	inline constexpr Type OffPath = 1 << 2;
-	inline constexpr Type UserAbort = 1 << 3;     // aborted by a call (see the flags with it for which)
-	inline constexpr Type OwnerFinished = 1 << 4; // the controller lost or gave up its pawn
-	inline constexpr Type InvalidPath = 1 << 5;
-	inline constexpr Type MovementStop = 1 << 6;  // StopMovement
-	inline constexpr Type NewRequest = 1 << 7;    // replaced by a newer request
-	inline constexpr Type ForcedScript = 1 << 8;
-	inline constexpr Type AlreadyAtGoal = 1 << 9;
+using Type = uint16;
+inline constexpr Type None = 0;
+inline constexpr Type Success = 1 << 0;
+inline constexpr Type Blocked = 1 << 1;
+inline constexpr Type OffPath = 1 << 2;
+inline constexpr Type UserAbort = 1 << 3;     // aborted by a call (see the flags with it for which)
+inline constexpr Type OwnerFinished = 1 << 4; // the controller lost or gave up its pawn
+inline constexpr Type InvalidPath = 1 << 5;
+inline constexpr Type MovementStop = 1 << 6; // StopMovement
+inline constexpr Type NewRequest = 1 << 7;   // replaced by a newer request
+inline constexpr Type ForcedScript = 1 << 8;
+inline constexpr Type AlreadyAtGoal = 1 << 9;
 
-	AIMODULE_API FString ToString(Type Flags);
+AIMODULE_API FString ToString(Type Flags);
 }
 
 struct AIMODULE_API FPathFollowingResult
@@ -109,7 +109,10 @@ public:
 	bool HasReached(const FVector& Goal, float AcceptanceRadius, bool bUseAgentRadius) const;
 
 	EPathFollowingStatus::Type GetStatus() const { return Status; }
-	FAIRequestID GetCurrentRequestId() const { return Status == EPathFollowingStatus::Idle ? FAIRequestID::InvalidRequest : CurrentRequestId; }
+	FAIRequestID GetCurrentRequestId() const
+	{
+		return Status == EPathFollowingStatus::Idle ? FAIRequestID::InvalidRequest : CurrentRequestId;
+	}
 	const FNavPathResult& GetPath() const { return Path; }
 	bool HasPartialPath() const { return Path.IsPartial(); }
 	// The corner the pawn walks to now; the pawn's location when idle.

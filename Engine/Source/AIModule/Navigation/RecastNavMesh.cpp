@@ -61,7 +61,7 @@ bool URecastNavMesh::Build(const FNavGeometry& Geometry)
 	}
 	Query = std::make_unique<FNavMeshQuery>(*Mesh, DefaultMaxSearchNodes);
 	UE_LOG(LogNavigation, Log, TEXT("Navigation built: %d polygons from %d triangles in %.1f ms"), Mesh->GetNumPolygons(),
-	       Geometry.GetNumTriangles(), (FPlatformTime::Seconds() - StartTime) * 1000.0);
+		Geometry.GetNumTriangles(), (FPlatformTime::Seconds() - StartTime) * 1000.0);
 	return true;
 }
 

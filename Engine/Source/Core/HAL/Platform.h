@@ -26,7 +26,10 @@ using WIDECHAR = wchar_t;
 #define FORCEINLINE inline __attribute__((always_inline))
 #define FORCENOINLINE __attribute__((noinline))
 
-enum { INDEX_NONE = -1 };
+enum
+{
+	INDEX_NONE = -1
+};
 
 // Export macros of the modules: every module is a shared library with default visibility, so these only
 // mark what a module offers to others.

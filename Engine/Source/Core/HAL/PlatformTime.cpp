@@ -4,6 +4,6 @@
 
 double FPlatformTime::Seconds()
 {
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+	using Clock = std::chrono::steady_clock;
+	return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }

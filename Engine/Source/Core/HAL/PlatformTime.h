@@ -5,6 +5,6 @@
 // The process's monotonic clock.
 struct CORE_API FPlatformTime
 {
-    // Seconds since an arbitrary fixed point; never goes backwards.
-    static double Seconds();
+	// Seconds since an arbitrary fixed point; never goes backwards.
+	static double Seconds();
 };

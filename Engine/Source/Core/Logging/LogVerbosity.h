@@ -7,17 +7,17 @@ namespace ELogVerbosity
 {
 enum Type : uint8
 {
-    NoLogging = 0,
-    Fatal,   // printed, then the process aborts
-    Error,
-    Warning,
-    Display,
-    Log,
-    Verbose,
-    VeryVerbose,
-    All = VeryVerbose,
-    NumVerbosity,
-    VerbosityMask = 0xf,
+	NoLogging = 0,
+	Fatal, // printed, then the process aborts
+	Error,
+	Warning,
+	Display,
+	Log,
+	Verbose,
+	VeryVerbose,
+	All = VeryVerbose,
+	NumVerbosity,
+	VerbosityMask = 0xf,
 };
 }
 

@@ -99,8 +99,8 @@ FBox FBox::TransformBy(const FMatrix& M) const
 	const FVector Origin = (Max + Min) * 0.5f;
 	const FVector Extent = (Max - Min) * 0.5f;
 	const FVector NewOrigin = M.TransformPosition(Origin);
-	const FVector NewExtent = M.GetScaledAxis(EAxis::X).GetAbs() * Extent.X + M.GetScaledAxis(EAxis::Y).GetAbs() * Extent.Y
-		+ M.GetScaledAxis(EAxis::Z).GetAbs() * Extent.Z;
+	const FVector NewExtent = M.GetScaledAxis(EAxis::X).GetAbs() * Extent.X + M.GetScaledAxis(EAxis::Y).GetAbs() * Extent.Y +
+		M.GetScaledAxis(EAxis::Z).GetAbs() * Extent.Z;
 	return FBox(NewOrigin - NewExtent, NewOrigin + NewExtent);
 }
 
@@ -116,8 +116,14 @@ FBox FBox::InverseTransformBy(const FTransform& M) const
 		return FBox();
 	}
 	const FVector Corners[8] = {
-		FVector(Min.X, Min.Y, Min.Z), FVector(Min.X, Min.Y, Max.Z), FVector(Min.X, Max.Y, Min.Z), FVector(Max.X, Min.Y, Min.Z),
-		FVector(Max.X, Max.Y, Min.Z), FVector(Max.X, Min.Y, Max.Z), FVector(Min.X, Max.Y, Max.Z), FVector(Max.X, Max.Y, Max.Z),
+		FVector(Min.X, Min.Y, Min.Z),
+		FVector(Min.X, Min.Y, Max.Z),
+		FVector(Min.X, Max.Y, Min.Z),
+		FVector(Max.X, Min.Y, Min.Z),
+		FVector(Max.X, Max.Y, Min.Z),
+		FVector(Max.X, Min.Y, Max.Z),
+		FVector(Min.X, Max.Y, Max.Z),
+		FVector(Max.X, Max.Y, Max.Z),
 	};
 	FBox NewBox;
 	for (const FVector& Corner : Corners)

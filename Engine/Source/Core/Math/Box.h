@@ -5,17 +5,17 @@
 struct FMatrix;
 struct FTransform;
 
-/** An axis-aligned box; IsValid is 0 until a point or a box has been added. */
+// An axis-aligned box; IsValid is 0 until a point or a box has been added.
 struct CORE_API FBox
 {
 	FVector Min;
 	FVector Max;
 	uint8 IsValid = 0;
 
-	/** Zero and invalid. */
+	// Zero and invalid.
 	constexpr FBox() = default;
 	constexpr FBox(const FVector& InMin, const FVector& InMax) : Min(InMin), Max(InMax), IsValid(1) {}
-	/** Bounding box of Count points; invalid when Count is 0. */
+	// Bounding box of Count points; invalid when Count is 0.
 	FBox(const FVector* Points, int32 Count);
 
 	static FBox BuildAABB(const FVector& Origin, const FVector& Extent) { return FBox(Origin - Extent, Origin + Extent); }
@@ -27,7 +27,7 @@ struct CORE_API FBox
 		return Min.Equals(Other.Min, Tolerance) && Max.Equals(Other.Max, Tolerance);
 	}
 
-	/** Grows to take in Other; the first point of an invalid box becomes the box. */
+	// Grows to take in Other; the first point of an invalid box becomes the box.
 	FBox& operator+=(const FVector& Other);
 	FBox operator+(const FVector& Other) const { return FBox(*this) += Other; }
 	FBox& operator+=(const FBox& Other);
@@ -44,7 +44,7 @@ struct CORE_API FBox
 	FVector GetExtent() const { return (Max - Min) * 0.5f; }
 	FVector GetSize() const { return Max - Min; }
 	float GetVolume() const { return (Max.X - Min.X) * (Max.Y - Min.Y) * (Max.Z - Min.Z); }
-	/** Extent is half the size; Center is Min plus the extent. */
+	// Extent is half the size; Center is Min plus the extent.
 	void GetCenterAndExtents(FVector& Center, FVector& Extents) const
 	{
 		Extents = GetExtent();
@@ -63,12 +63,12 @@ struct CORE_API FBox
 		return FBox(Min + Offset, Max + Offset);
 	}
 
-	/** Overlap or touch. */
+	// Overlap or touch.
 	bool Intersect(const FBox& Other) const;
 	bool IntersectXY(const FBox& Other) const;
-	/** The common part; an invalid box when the two do not meet. */
+	// The common part; an invalid box when the two do not meet.
 	FBox Overlap(const FBox& Other) const;
-	/** Strictly inside, faces excluded. */
+	// Strictly inside, faces excluded.
 	bool IsInside(const FVector& In) const
 	{
 		return In.X > Min.X && In.X < Max.X && In.Y > Min.Y && In.Y < Max.Y && In.Z > Min.Z && In.Z < Max.Z;
@@ -80,7 +80,7 @@ struct CORE_API FBox
 	bool IsInside(const FBox& Other) const { return IsInside(Other.Min) && IsInside(Other.Max); }
 	bool IsInsideXY(const FVector& In) const { return In.X > Min.X && In.X < Max.X && In.Y > Min.Y && In.Y < Max.Y; }
 
-	/** The box around the transformed box; an invalid box stays invalid (and zero). */
+	// The box around the transformed box; an invalid box stays invalid (and zero).
 	FBox TransformBy(const FMatrix& M) const;
 	FBox TransformBy(const FTransform& M) const;
 	FBox InverseTransformBy(const FTransform& M) const;

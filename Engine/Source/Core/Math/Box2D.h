@@ -2,7 +2,7 @@
 
 #include "Math/Vector2D.h"
 
-/** An axis-aligned rectangle; bIsValid is false until a point or a box has been added. */
+// An axis-aligned rectangle; bIsValid is false until a point or a box has been added.
 struct CORE_API FBox2D
 {
 	FVector2D Min;
@@ -40,19 +40,16 @@ struct CORE_API FBox2D
 	{
 		return FVector2D(FMath::Clamp(Point.X, Min.X, Max.X), FMath::Clamp(Point.Y, Min.Y, Max.Y));
 	}
-	float ComputeSquaredDistanceToPoint(const FVector2D& Point) const
-	{
-		return FVector2D::DistSquared(Point, GetClosestPointTo(Point));
-	}
+	float ComputeSquaredDistanceToPoint(const FVector2D& Point) const { return FVector2D::DistSquared(Point, GetClosestPointTo(Point)); }
 	FBox2D ExpandBy(float W) const { return FBox2D(Min - FVector2D(W, W), Max + FVector2D(W, W)); }
 	FBox2D ShiftBy(const FVector2D& Offset) const { return FBox2D(Min + Offset, Max + Offset); }
 
-	/** Overlap or touch. */
+	// Overlap or touch.
 	bool Intersect(const FBox2D& Other) const
 	{
 		return !(Min.X > Other.Max.X || Other.Min.X > Max.X || Min.Y > Other.Max.Y || Other.Min.Y > Max.Y);
 	}
-	/** Strictly inside, edges excluded. */
+	// Strictly inside, edges excluded.
 	bool IsInside(const FVector2D& TestPoint) const
 	{
 		return TestPoint.X > Min.X && TestPoint.X < Max.X && TestPoint.Y > Min.Y && TestPoint.Y < Max.Y;

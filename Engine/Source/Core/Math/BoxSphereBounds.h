@@ -7,22 +7,22 @@
 struct FMatrix;
 struct FTransform;
 
-/** A box and a sphere about the same origin, the bounds used for culling and overlap tests. */
+// A box and a sphere about the same origin, the bounds used for culling and overlap tests.
 struct CORE_API FBoxSphereBounds
 {
 	FVector Origin;
 	FVector BoxExtent;
 	float SphereRadius = 0.f;
 
-	/** All zero. */
+	// All zero.
 	constexpr FBoxSphereBounds() = default;
 	constexpr FBoxSphereBounds(const FVector& InOrigin, const FVector& InBoxExtent, float InSphereRadius)
 		: Origin(InOrigin), BoxExtent(InBoxExtent), SphereRadius(InSphereRadius)
 	{
 	}
-	/** Extent half the box's size, Origin the box's Min plus the extent, radius the extent's length. */
+	// Extent half the box's size, Origin the box's Min plus the extent, radius the extent's length.
 	explicit FBoxSphereBounds(const FBox& Box);
-	/** The box's bounds, with the radius lowered to what the sphere needs when that is smaller. */
+	// The box's bounds, with the radius lowered to what the sphere needs when that is smaller.
 	FBoxSphereBounds(const FBox& Box, const FSphere& Sphere);
 	FBoxSphereBounds(const FVector* Points, int32 Count);
 
@@ -35,14 +35,12 @@ struct CORE_API FBoxSphereBounds
 	}
 	float ComputeSquaredDistanceFromBoxToPoint(const FVector& Point) const { return GetBox().ComputeSquaredDistanceToPoint(Point); }
 
-	/**
-	 * Bounds of the transformed bounds: the box grows to hold the transformed box, the radius is
-	 * scaled by the largest axis scale but never exceeds the new box's half diagonal.
-	 */
+	// Bounds of the transformed bounds: the box grows to hold the transformed box, the radius is
+	// scaled by the largest axis scale but never exceeds the new box's half diagonal.
 	FBoxSphereBounds TransformBy(const FMatrix& M) const;
 	FBoxSphereBounds TransformBy(const FTransform& M) const;
 
-	/** Bounds of both. */
+	// Bounds of both.
 	FBoxSphereBounds operator+(const FBoxSphereBounds& Other) const;
 	bool operator==(const FBoxSphereBounds& Other) const
 	{

@@ -4,10 +4,8 @@
 
 struct FLinearColor;
 
-/**
- * An 8-bit-per-channel colour, stored in memory as B, G, R, A so that the bytes read as one
- * little-endian 0xAARRGGBB word; vertex buffers rely on that order.
- */
+// An 8-bit-per-channel colour, stored in memory as B, G, R, A so that the bytes read as one
+// little-endian 0xAARRGGBB word; vertex buffers rely on that order.
 struct CORE_API FColor
 {
 	uint8 B = 0;
@@ -30,17 +28,17 @@ struct CORE_API FColor
 	static const FColor Silver;
 	static const FColor Emerald;
 
-	/** (0, 0, 0, 0). */
+	// (0, 0, 0, 0).
 	constexpr FColor() = default;
 	constexpr FColor(uint8 InR, uint8 InG, uint8 InB, uint8 InA = 255) : B(InB), G(InG), R(InR), A(InA) {}
-	/** From a packed 0xAARRGGBB word. */
+	// From a packed 0xAARRGGBB word.
 	constexpr explicit FColor(uint32 InColor)
 		: B(static_cast<uint8>(InColor)), G(static_cast<uint8>(InColor >> 8)), R(static_cast<uint8>(InColor >> 16)),
 		  A(static_cast<uint8>(InColor >> 24))
 	{
 	}
 
-	/** The four bytes as one 0xAARRGGBB word, which is also their order in memory on this platform. */
+	// The four bytes as one 0xAARRGGBB word, which is also their order in memory on this platform.
 	constexpr uint32 DWColor() const { return ToPackedARGB(); }
 	constexpr uint32 ToPackedARGB() const
 	{
@@ -61,11 +59,11 @@ struct CORE_API FColor
 
 	constexpr bool operator==(const FColor& C) const { return R == C.R && G == C.G && B == C.B && A == C.A; }
 	constexpr bool operator!=(const FColor& C) const { return !(*this == C); }
-	/** Channel-wise sum, saturating at 255. */
+	// Channel-wise sum, saturating at 255.
 	FColor& operator+=(const FColor& C);
 
 	constexpr FColor WithAlpha(uint8 Alpha) const { return FColor(R, G, B, Alpha); }
-	/** The channels divided by 255, without the sRGB curve. */
+	// The channels divided by 255, without the sRGB curve.
 	FLinearColor ReinterpretAsLinear() const;
 
 	friend constexpr uint32 GetTypeHash(const FColor& Color) { return Color.DWColor(); }

@@ -2,7 +2,7 @@
 
 #include "HAL/Platform.h"
 
-/** A point or size on an integer grid. */
+// A point or size on an integer grid.
 struct CORE_API FIntPoint
 {
 	int32 X = 0;
@@ -26,10 +26,30 @@ struct CORE_API FIntPoint
 	constexpr FIntPoint operator*(int32 Scale) const { return FIntPoint(X * Scale, Y * Scale); }
 	constexpr FIntPoint operator/(int32 Divisor) const { return FIntPoint(X / Divisor, Y / Divisor); }
 	constexpr FIntPoint operator/(const FIntPoint& Other) const { return FIntPoint(X / Other.X, Y / Other.Y); }
-	constexpr FIntPoint& operator+=(const FIntPoint& Other) { X += Other.X; Y += Other.Y; return *this; }
-	constexpr FIntPoint& operator-=(const FIntPoint& Other) { X -= Other.X; Y -= Other.Y; return *this; }
-	constexpr FIntPoint& operator*=(int32 Scale) { X *= Scale; Y *= Scale; return *this; }
-	constexpr FIntPoint& operator/=(int32 Divisor) { X /= Divisor; Y /= Divisor; return *this; }
+	constexpr FIntPoint& operator+=(const FIntPoint& Other)
+	{
+		X += Other.X;
+		Y += Other.Y;
+		return *this;
+	}
+	constexpr FIntPoint& operator-=(const FIntPoint& Other)
+	{
+		X -= Other.X;
+		Y -= Other.Y;
+		return *this;
+	}
+	constexpr FIntPoint& operator*=(int32 Scale)
+	{
+		X *= Scale;
+		Y *= Scale;
+		return *this;
+	}
+	constexpr FIntPoint& operator/=(int32 Divisor)
+	{
+		X /= Divisor;
+		Y /= Divisor;
+		return *this;
+	}
 
 	constexpr FIntPoint ComponentMin(const FIntPoint& Other) const
 	{

@@ -2,7 +2,7 @@
 
 #include "HAL/Platform.h"
 
-/** A cell or size on a 3-D integer grid. */
+// A cell or size on a 3-D integer grid.
 struct CORE_API FIntVector
 {
 	int32 X = 0;
@@ -26,10 +26,34 @@ struct CORE_API FIntVector
 	constexpr FIntVector operator-(const FIntVector& Other) const { return FIntVector(X - Other.X, Y - Other.Y, Z - Other.Z); }
 	constexpr FIntVector operator*(int32 Scale) const { return FIntVector(X * Scale, Y * Scale, Z * Scale); }
 	constexpr FIntVector operator/(int32 Divisor) const { return FIntVector(X / Divisor, Y / Divisor, Z / Divisor); }
-	constexpr FIntVector& operator+=(const FIntVector& Other) { X += Other.X; Y += Other.Y; Z += Other.Z; return *this; }
-	constexpr FIntVector& operator-=(const FIntVector& Other) { X -= Other.X; Y -= Other.Y; Z -= Other.Z; return *this; }
-	constexpr FIntVector& operator*=(int32 Scale) { X *= Scale; Y *= Scale; Z *= Scale; return *this; }
-	constexpr FIntVector& operator/=(int32 Divisor) { X /= Divisor; Y /= Divisor; Z /= Divisor; return *this; }
+	constexpr FIntVector& operator+=(const FIntVector& Other)
+	{
+		X += Other.X;
+		Y += Other.Y;
+		Z += Other.Z;
+		return *this;
+	}
+	constexpr FIntVector& operator-=(const FIntVector& Other)
+	{
+		X -= Other.X;
+		Y -= Other.Y;
+		Z -= Other.Z;
+		return *this;
+	}
+	constexpr FIntVector& operator*=(int32 Scale)
+	{
+		X *= Scale;
+		Y *= Scale;
+		Z *= Scale;
+		return *this;
+	}
+	constexpr FIntVector& operator/=(int32 Divisor)
+	{
+		X /= Divisor;
+		Y /= Divisor;
+		Z /= Divisor;
+		return *this;
+	}
 
 	constexpr int32 GetMax() const { return X > Y ? (X > Z ? X : Z) : (Y > Z ? Y : Z); }
 	constexpr int32 GetMin() const { return X < Y ? (X < Z ? X : Z) : (Y < Z ? Y : Z); }

@@ -31,19 +31,11 @@ FLinearColor::FLinearColor(const FColor& Color)
 	*this = FromSRGBColor(Color);
 }
 
-FLinearColor::FLinearColor(const FVector& Vector)
-	: R(Vector.X)
-	, G(Vector.Y)
-	, B(Vector.Z)
-	, A(1.f)
+FLinearColor::FLinearColor(const FVector& Vector) : R(Vector.X), G(Vector.Y), B(Vector.Z), A(1.f)
 {
 }
 
-FLinearColor::FLinearColor(const FVector4& Vector)
-	: R(Vector.X)
-	, G(Vector.Y)
-	, B(Vector.Z)
-	, A(Vector.W)
+FLinearColor::FLinearColor(const FVector4& Vector) : R(Vector.X), G(Vector.Y), B(Vector.Z), A(Vector.W)
 {
 }
 
@@ -97,9 +89,9 @@ FLinearColor FLinearColor::LinearRGBToHSV() const
 	const float RGBRange = RGBMax - RGBMin;
 
 	const float Hue = (RGBMax == RGBMin ? 0.0f
-					   : RGBMax == R    ? FMath::Fmod((((G - B) / RGBRange) * 60.0f) + 360.0f, 360.0f)
-					   : RGBMax == G    ? (((B - R) / RGBRange) * 60.0f) + 120.0f
-					   : RGBMax == B    ? (((R - G) / RGBRange) * 60.0f) + 240.0f
+			: RGBMax == R               ? FMath::Fmod((((G - B) / RGBRange) * 60.0f) + 360.0f, 360.0f)
+			: RGBMax == G               ? (((B - R) / RGBRange) * 60.0f) + 120.0f
+			: RGBMax == B               ? (((R - G) / RGBRange) * 60.0f) + 240.0f
 										: 0.0f);
 	const float Saturation = (RGBMax == 0.0f ? 0.0f : RGBRange / RGBMax);
 	const float Value = RGBMax;
@@ -131,6 +123,6 @@ FLinearColor FLinearColor::HSVToLinearRGB() const
 		{0, 1, 2},
 	};
 	const uint32 SwizzleIndex = static_cast<uint32>(HDiv60Floor) % 6;
-	return FLinearColor(RGBValues[RGBSwizzle[SwizzleIndex][0]], RGBValues[RGBSwizzle[SwizzleIndex][1]],
-		RGBValues[RGBSwizzle[SwizzleIndex][2]], A);
+	return FLinearColor(
+		RGBValues[RGBSwizzle[SwizzleIndex][0]], RGBValues[RGBSwizzle[SwizzleIndex][1]], RGBValues[RGBSwizzle[SwizzleIndex][2]], A);
 }

@@ -11,8 +11,8 @@ FMatrix FMatrix::operator*(const FMatrix& Other) const
 	{
 		for (int32 Col = 0; Col < 4; ++Col)
 		{
-			Result.M[Row][Col] = M[Row][0] * Other.M[0][Col] + M[Row][1] * Other.M[1][Col] + M[Row][2] * Other.M[2][Col]
-				+ M[Row][3] * Other.M[3][Col];
+			Result.M[Row][Col] = M[Row][0] * Other.M[0][Col] + M[Row][1] * Other.M[1][Col] + M[Row][2] * Other.M[2][Col] +
+				M[Row][3] * Other.M[3][Col];
 		}
 	}
 	return Result;
@@ -76,10 +76,8 @@ bool FMatrix::Equals(const FMatrix& Other, float Tolerance) const
 
 FVector4 FMatrix::TransformFVector4(const FVector4& P) const
 {
-	return FVector4(
-		P.X * M[0][0] + P.Y * M[1][0] + P.Z * M[2][0] + P.W * M[3][0],
-		P.X * M[0][1] + P.Y * M[1][1] + P.Z * M[2][1] + P.W * M[3][1],
-		P.X * M[0][2] + P.Y * M[1][2] + P.Z * M[2][2] + P.W * M[3][2],
+	return FVector4(P.X * M[0][0] + P.Y * M[1][0] + P.Z * M[2][0] + P.W * M[3][0],
+		P.X * M[0][1] + P.Y * M[1][1] + P.Z * M[2][1] + P.W * M[3][1], P.X * M[0][2] + P.Y * M[1][2] + P.Z * M[2][2] + P.W * M[3][2],
 		P.X * M[0][3] + P.Y * M[1][3] + P.Z * M[2][3] + P.W * M[3][3]);
 }
 
@@ -108,60 +106,64 @@ FMatrix FMatrix::GetTransposed() const
 
 float FMatrix::Determinant() const
 {
-	return M[0][0] * (M[1][1] * (M[2][2] * M[3][3] - M[2][3] * M[3][2]) - M[2][1] * (M[1][2] * M[3][3] - M[1][3] * M[3][2])
-						 + M[3][1] * (M[1][2] * M[2][3] - M[1][3] * M[2][2]))
-		- M[1][0] * (M[0][1] * (M[2][2] * M[3][3] - M[2][3] * M[3][2]) - M[2][1] * (M[0][2] * M[3][3] - M[0][3] * M[3][2])
-			+ M[3][1] * (M[0][2] * M[2][3] - M[0][3] * M[2][2]))
-		+ M[2][0] * (M[0][1] * (M[1][2] * M[3][3] - M[1][3] * M[3][2]) - M[1][1] * (M[0][2] * M[3][3] - M[0][3] * M[3][2])
-			+ M[3][1] * (M[0][2] * M[1][3] - M[0][3] * M[1][2]))
-		- M[3][0] * (M[0][1] * (M[1][2] * M[2][3] - M[1][3] * M[2][2]) - M[1][1] * (M[0][2] * M[2][3] - M[0][3] * M[2][2])
-			+ M[2][1] * (M[0][2] * M[1][3] - M[0][3] * M[1][2]));
+	return M[0][0] *
+		(M[1][1] * (M[2][2] * M[3][3] - M[2][3] * M[3][2]) - M[2][1] * (M[1][2] * M[3][3] - M[1][3] * M[3][2]) +
+			M[3][1] * (M[1][2] * M[2][3] - M[1][3] * M[2][2])) -
+		M[1][0] *
+		(M[0][1] * (M[2][2] * M[3][3] - M[2][3] * M[3][2]) - M[2][1] * (M[0][2] * M[3][3] - M[0][3] * M[3][2]) +
+			M[3][1] * (M[0][2] * M[2][3] - M[0][3] * M[2][2])) +
+		M[2][0] *
+		(M[0][1] * (M[1][2] * M[3][3] - M[1][3] * M[3][2]) - M[1][1] * (M[0][2] * M[3][3] - M[0][3] * M[3][2]) +
+			M[3][1] * (M[0][2] * M[1][3] - M[0][3] * M[1][2])) -
+		M[3][0] *
+		(M[0][1] * (M[1][2] * M[2][3] - M[1][3] * M[2][2]) - M[1][1] * (M[0][2] * M[2][3] - M[0][3] * M[2][2]) +
+			M[2][1] * (M[0][2] * M[1][3] - M[0][3] * M[1][2]));
 }
 
 float FMatrix::RotDeterminant() const
 {
-	return M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) - M[1][0] * (M[0][1] * M[2][2] - M[0][2] * M[2][1])
-		+ M[2][0] * (M[0][1] * M[1][2] - M[0][2] * M[1][1]);
+	return M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) - M[1][0] * (M[0][1] * M[2][2] - M[0][2] * M[2][1]) +
+		M[2][0] * (M[0][1] * M[1][2] - M[0][2] * M[1][1]);
 }
 
 FMatrix FMatrix::InverseFast() const
 {
 	// Cofactor expansion; each entry of the inverse is a signed 3x3 minor over the determinant.
-	const float (&A)[4][4] = M;
+	const float(&A)[4][4] = M;
 	float Inv[4][4];
 
-	Inv[0][0] = A[1][1] * A[2][2] * A[3][3] - A[1][1] * A[2][3] * A[3][2] - A[2][1] * A[1][2] * A[3][3]
-		+ A[2][1] * A[1][3] * A[3][2] + A[3][1] * A[1][2] * A[2][3] - A[3][1] * A[1][3] * A[2][2];
-	Inv[1][0] = -A[1][0] * A[2][2] * A[3][3] + A[1][0] * A[2][3] * A[3][2] + A[2][0] * A[1][2] * A[3][3]
-		- A[2][0] * A[1][3] * A[3][2] - A[3][0] * A[1][2] * A[2][3] + A[3][0] * A[1][3] * A[2][2];
-	Inv[2][0] = A[1][0] * A[2][1] * A[3][3] - A[1][0] * A[2][3] * A[3][1] - A[2][0] * A[1][1] * A[3][3]
-		+ A[2][0] * A[1][3] * A[3][1] + A[3][0] * A[1][1] * A[2][3] - A[3][0] * A[1][3] * A[2][1];
-	Inv[3][0] = -A[1][0] * A[2][1] * A[3][2] + A[1][0] * A[2][2] * A[3][1] + A[2][0] * A[1][1] * A[3][2]
-		- A[2][0] * A[1][2] * A[3][1] - A[3][0] * A[1][1] * A[2][2] + A[3][0] * A[1][2] * A[2][1];
-	Inv[0][1] = -A[0][1] * A[2][2] * A[3][3] + A[0][1] * A[2][3] * A[3][2] + A[2][1] * A[0][2] * A[3][3]
-		- A[2][1] * A[0][3] * A[3][2] - A[3][1] * A[0][2] * A[2][3] + A[3][1] * A[0][3] * A[2][2];
-	Inv[1][1] = A[0][0] * A[2][2] * A[3][3] - A[0][0] * A[2][3] * A[3][2] - A[2][0] * A[0][2] * A[3][3]
-		+ A[2][0] * A[0][3] * A[3][2] + A[3][0] * A[0][2] * A[2][3] - A[3][0] * A[0][3] * A[2][2];
-	Inv[2][1] = -A[0][0] * A[2][1] * A[3][3] + A[0][0] * A[2][3] * A[3][1] + A[2][0] * A[0][1] * A[3][3]
-		- A[2][0] * A[0][3] * A[3][1] - A[3][0] * A[0][1] * A[2][3] + A[3][0] * A[0][3] * A[2][1];
-	Inv[3][1] = A[0][0] * A[2][1] * A[3][2] - A[0][0] * A[2][2] * A[3][1] - A[2][0] * A[0][1] * A[3][2]
-		+ A[2][0] * A[0][2] * A[3][1] + A[3][0] * A[0][1] * A[2][2] - A[3][0] * A[0][2] * A[2][1];
-	Inv[0][2] = A[0][1] * A[1][2] * A[3][3] - A[0][1] * A[1][3] * A[3][2] - A[1][1] * A[0][2] * A[3][3]
-		+ A[1][1] * A[0][3] * A[3][2] + A[3][1] * A[0][2] * A[1][3] - A[3][1] * A[0][3] * A[1][2];
-	Inv[1][2] = -A[0][0] * A[1][2] * A[3][3] + A[0][0] * A[1][3] * A[3][2] + A[1][0] * A[0][2] * A[3][3]
-		- A[1][0] * A[0][3] * A[3][2] - A[3][0] * A[0][2] * A[1][3] + A[3][0] * A[0][3] * A[1][2];
-	Inv[2][2] = A[0][0] * A[1][1] * A[3][3] - A[0][0] * A[1][3] * A[3][1] - A[1][0] * A[0][1] * A[3][3]
-		+ A[1][0] * A[0][3] * A[3][1] + A[3][0] * A[0][1] * A[1][3] - A[3][0] * A[0][3] * A[1][1];
-	Inv[3][2] = -A[0][0] * A[1][1] * A[3][2] + A[0][0] * A[1][2] * A[3][1] + A[1][0] * A[0][1] * A[3][2]
-		- A[1][0] * A[0][2] * A[3][1] - A[3][0] * A[0][1] * A[1][2] + A[3][0] * A[0][2] * A[1][1];
-	Inv[0][3] = -A[0][1] * A[1][2] * A[2][3] + A[0][1] * A[1][3] * A[2][2] + A[1][1] * A[0][2] * A[2][3]
-		- A[1][1] * A[0][3] * A[2][2] - A[2][1] * A[0][2] * A[1][3] + A[2][1] * A[0][3] * A[1][2];
-	Inv[1][3] = A[0][0] * A[1][2] * A[2][3] - A[0][0] * A[1][3] * A[2][2] - A[1][0] * A[0][2] * A[2][3]
-		+ A[1][0] * A[0][3] * A[2][2] + A[2][0] * A[0][2] * A[1][3] - A[2][0] * A[0][3] * A[1][2];
-	Inv[2][3] = -A[0][0] * A[1][1] * A[2][3] + A[0][0] * A[1][3] * A[2][1] + A[1][0] * A[0][1] * A[2][3]
-		- A[1][0] * A[0][3] * A[2][1] - A[2][0] * A[0][1] * A[1][3] + A[2][0] * A[0][3] * A[1][1];
-	Inv[3][3] = A[0][0] * A[1][1] * A[2][2] - A[0][0] * A[1][2] * A[2][1] - A[1][0] * A[0][1] * A[2][2]
-		+ A[1][0] * A[0][2] * A[2][1] + A[2][0] * A[0][1] * A[1][2] - A[2][0] * A[0][2] * A[1][1];
+	Inv[0][0] = A[1][1] * A[2][2] * A[3][3] - A[1][1] * A[2][3] * A[3][2] - A[2][1] * A[1][2] * A[3][3] + A[2][1] * A[1][3] * A[3][2] +
+		A[3][1] * A[1][2] * A[2][3] - A[3][1] * A[1][3] * A[2][2];
+	Inv[1][0] = -A[1][0] * A[2][2] * A[3][3] + A[1][0] * A[2][3] * A[3][2] + A[2][0] * A[1][2] * A[3][3] - A[2][0] * A[1][3] * A[3][2] -
+		A[3][0] * A[1][2] * A[2][3] + A[3][0] * A[1][3] * A[2][2];
+	Inv[2][0] = A[1][0] * A[2][1] * A[3][3] - A[1][0] * A[2][3] * A[3][1] - A[2][0] * A[1][1] * A[3][3] + A[2][0] * A[1][3] * A[3][1] +
+		A[3][0] * A[1][1] * A[2][3] - A[3][0] * A[1][3] * A[2][1];
+	Inv[3][0] = -A[1][0] * A[2][1] * A[3][2] + A[1][0] * A[2][2] * A[3][1] + A[2][0] * A[1][1] * A[3][2] - A[2][0] * A[1][2] * A[3][1] -
+		A[3][0] * A[1][1] * A[2][2] + A[3][0] * A[1][2] * A[2][1];
+	Inv[0][1] = -A[0][1] * A[2][2] * A[3][3] + A[0][1] * A[2][3] * A[3][2] + A[2][1] * A[0][2] * A[3][3] - A[2][1] * A[0][3] * A[3][2] -
+		A[3][1] * A[0][2] * A[2][3] + A[3][1] * A[0][3] * A[2][2];
+	Inv[1][1] = A[0][0] * A[2][2] * A[3][3] - A[0][0] * A[2][3] * A[3][2] - A[2][0] * A[0][2] * A[3][3] + A[2][0] * A[0][3] * A[3][2] +
+		A[3][0] * A[0][2] * A[2][3] - A[3][0] * A[0][3] * A[2][2];
+	Inv[2][1] = -A[0][0] * A[2][1] * A[3][3] + A[0][0] * A[2][3] * A[3][1] + A[2][0] * A[0][1] * A[3][3] - A[2][0] * A[0][3] * A[3][1] -
+		A[3][0] * A[0][1] * A[2][3] + A[3][0] * A[0][3] * A[2][1];
+	Inv[3][1] = A[0][0] * A[2][1] * A[3][2] - A[0][0] * A[2][2] * A[3][1] - A[2][0] * A[0][1] * A[3][2] + A[2][0] * A[0][2] * A[3][1] +
+		A[3][0] * A[0][1] * A[2][2] - A[3][0] * A[0][2] * A[2][1];
+	Inv[0][2] = A[0][1] * A[1][2] * A[3][3] - A[0][1] * A[1][3] * A[3][2] - A[1][1] * A[0][2] * A[3][3] + A[1][1] * A[0][3] * A[3][2] +
+		A[3][1] * A[0][2] * A[1][3] - A[3][1] * A[0][3] * A[1][2];
+	Inv[1][2] = -A[0][0] * A[1][2] * A[3][3] + A[0][0] * A[1][3] * A[3][2] + A[1][0] * A[0][2] * A[3][3] - A[1][0] * A[0][3] * A[3][2] -
+		A[3][0] * A[0][2] * A[1][3] + A[3][0] * A[0][3] * A[1][2];
+	Inv[2][2] = A[0][0] * A[1][1] * A[3][3] - A[0][0] * A[1][3] * A[3][1] - A[1][0] * A[0][1] * A[3][3] + A[1][0] * A[0][3] * A[3][1] +
+		A[3][0] * A[0][1] * A[1][3] - A[3][0] * A[0][3] * A[1][1];
+	Inv[3][2] = -A[0][0] * A[1][1] * A[3][2] + A[0][0] * A[1][2] * A[3][1] + A[1][0] * A[0][1] * A[3][2] - A[1][0] * A[0][2] * A[3][1] -
+		A[3][0] * A[0][1] * A[1][2] + A[3][0] * A[0][2] * A[1][1];
+	Inv[0][3] = -A[0][1] * A[1][2] * A[2][3] + A[0][1] * A[1][3] * A[2][2] + A[1][1] * A[0][2] * A[2][3] - A[1][1] * A[0][3] * A[2][2] -
+		A[2][1] * A[0][2] * A[1][3] + A[2][1] * A[0][3] * A[1][2];
+	Inv[1][3] = A[0][0] * A[1][2] * A[2][3] - A[0][0] * A[1][3] * A[2][2] - A[1][0] * A[0][2] * A[2][3] + A[1][0] * A[0][3] * A[2][2] +
+		A[2][0] * A[0][2] * A[1][3] - A[2][0] * A[0][3] * A[1][2];
+	Inv[2][3] = -A[0][0] * A[1][1] * A[2][3] + A[0][0] * A[1][3] * A[2][1] + A[1][0] * A[0][1] * A[2][3] - A[1][0] * A[0][3] * A[2][1] -
+		A[2][0] * A[0][1] * A[1][3] + A[2][0] * A[0][3] * A[1][1];
+	Inv[3][3] = A[0][0] * A[1][1] * A[2][2] - A[0][0] * A[1][2] * A[2][1] - A[1][0] * A[0][1] * A[2][2] + A[1][0] * A[0][2] * A[2][1] +
+		A[2][0] * A[0][1] * A[1][2] - A[2][0] * A[0][2] * A[1][1];
 
 	const float Det = A[0][0] * Inv[0][0] + A[0][1] * Inv[1][0] + A[0][2] * Inv[2][0] + A[0][3] * Inv[3][0];
 	const float InvDet = 1.f / Det;
@@ -179,8 +181,8 @@ FMatrix FMatrix::InverseFast() const
 
 FMatrix FMatrix::Inverse() const
 {
-	if (GetScaledAxis(EAxis::X).IsNearlyZero(SMALL_NUMBER) && GetScaledAxis(EAxis::Y).IsNearlyZero(SMALL_NUMBER)
-		&& GetScaledAxis(EAxis::Z).IsNearlyZero(SMALL_NUMBER))
+	if (GetScaledAxis(EAxis::X).IsNearlyZero(SMALL_NUMBER) && GetScaledAxis(EAxis::Y).IsNearlyZero(SMALL_NUMBER) &&
+		GetScaledAxis(EAxis::Z).IsNearlyZero(SMALL_NUMBER))
 	{
 		return Identity;
 	}
@@ -300,8 +302,8 @@ void FMatrix::ScaleTranslation(const FVector& Scale3D)
 
 float FMatrix::GetMaximumAxisScale() const
 {
-	const float MaxRowScaleSquared = FMath::Max(GetScaledAxis(EAxis::X).SizeSquared(),
-		FMath::Max(GetScaledAxis(EAxis::Y).SizeSquared(), GetScaledAxis(EAxis::Z).SizeSquared()));
+	const float MaxRowScaleSquared = FMath::Max(
+		GetScaledAxis(EAxis::X).SizeSquared(), FMath::Max(GetScaledAxis(EAxis::Y).SizeSquared(), GetScaledAxis(EAxis::Z).SizeSquared()));
 	return FMath::Sqrt(MaxRowScaleSquared);
 }
 
@@ -324,10 +326,14 @@ FVector FMatrix::GetScaledAxis(EAxis::Type Axis) const
 {
 	switch (Axis)
 	{
-	case EAxis::X: return FVector(M[0][0], M[0][1], M[0][2]);
-	case EAxis::Y: return FVector(M[1][0], M[1][1], M[1][2]);
-	case EAxis::Z: return FVector(M[2][0], M[2][1], M[2][2]);
-	default: return FVector::ZeroVector;
+		case EAxis::X:
+			return FVector(M[0][0], M[0][1], M[0][2]);
+		case EAxis::Y:
+			return FVector(M[1][0], M[1][1], M[1][2]);
+		case EAxis::Z:
+			return FVector(M[2][0], M[2][1], M[2][2]);
+		default:
+			return FVector::ZeroVector;
 	}
 }
 
@@ -379,10 +385,8 @@ FRotator FMatrix::Rotator() const
 	const FVector YAxis = GetScaledAxis(EAxis::Y).GetSafeNormal();
 	const FVector ZAxis = GetScaledAxis(EAxis::Z).GetSafeNormal();
 
-	FRotator Rotator(
-		FMath::Atan2(XAxis.Z, FMath::Sqrt(FMath::Square(XAxis.X) + FMath::Square(XAxis.Y))) * 180.f / PI,
-		FMath::Atan2(XAxis.Y, XAxis.X) * 180.f / PI,
-		0.f);
+	FRotator Rotator(FMath::Atan2(XAxis.Z, FMath::Sqrt(FMath::Square(XAxis.X) + FMath::Square(XAxis.Y))) * 180.f / PI,
+		FMath::Atan2(XAxis.Y, XAxis.X) * 180.f / PI, 0.f);
 
 	// Roll is what is left once pitch and yaw have placed the X axis.
 	const FVector SYAxis = FRotationMatrix(Rotator).GetScaledAxis(EAxis::Y);

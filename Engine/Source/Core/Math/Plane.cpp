@@ -2,8 +2,7 @@
 
 #include "Math/Matrix.h"
 
-FPlane::FPlane(const FVector& A, const FVector& B, const FVector& C)
-	: FVector(((B - A) ^ (C - A)).GetSafeNormal())
+FPlane::FPlane(const FVector& A, const FVector& B, const FVector& C) : FVector(((B - A) ^ (C - A)).GetSafeNormal())
 {
 	W = A | static_cast<const FVector&>(*this);
 }

@@ -5,7 +5,7 @@
 
 struct FMatrix;
 
-/** The plane of points P with (X, Y, Z) | P == W; (X, Y, Z) is the normal. */
+// The plane of points P with (X, Y, Z) | P == W; (X, Y, Z) is the normal.
 struct CORE_API FPlane : public FVector
 {
 	float W = 0.f;
@@ -14,16 +14,16 @@ struct CORE_API FPlane : public FVector
 	constexpr FPlane(float InX, float InY, float InZ, float InW) : FVector(InX, InY, InZ), W(InW) {}
 	constexpr FPlane(const FVector4& V) : FVector(V.X, V.Y, V.Z), W(V.W) {}
 	constexpr FPlane(const FVector& InNormal, float InW) : FVector(InNormal), W(InW) {}
-	/** Through InBase, facing InNormal. */
+	// Through InBase, facing InNormal.
 	constexpr FPlane(const FVector& InBase, const FVector& InNormal) : FVector(InNormal), W(InBase | InNormal) {}
-	/** Through three points; the normal is (B - A) ^ (C - A), normalised. */
+	// Through three points; the normal is (B - A) ^ (C - A), normalised.
 	FPlane(const FVector& A, const FVector& B, const FVector& C);
 
-	/** Signed distance of P from the plane (for a unit normal). */
+	// Signed distance of P from the plane (for a unit normal).
 	constexpr float PlaneDot(const FVector& P) const { return X * P.X + Y * P.Y + Z * P.Z - W; }
 	constexpr FPlane Flip() const { return FPlane(-X, -Y, -Z, -W); }
 	bool Normalize(float Tolerance = SMALL_NUMBER);
-	/** The plane moved with the points that M moves. */
+	// The plane moved with the points that M moves.
 	FPlane TransformBy(const FMatrix& M) const;
 	FPlane TransformByUsingAdjointT(const FMatrix& M, float DetM, const FMatrix& TA) const;
 
@@ -33,7 +33,7 @@ struct CORE_API FPlane : public FVector
 	{
 		return FVector::Equals(V, Tolerance) && FMath::Abs(W - V.W) <= Tolerance;
 	}
-	/** Dot product of all four components. */
+	// Dot product of all four components.
 	constexpr float operator|(const FPlane& V) const { return X * V.X + Y * V.Y + Z * V.Z + W * V.W; }
 	constexpr FPlane operator+(const FPlane& V) const { return FPlane(X + V.X, Y + V.Y, Z + V.Z, W + V.W); }
 	constexpr FPlane operator-(const FPlane& V) const { return FPlane(X - V.X, Y - V.Y, Z - V.Z, W - V.W); }

@@ -21,8 +21,7 @@ FQuat::FQuat(const FRotator& R)
 
 FQuat::FQuat(const FMatrix& M)
 {
-	if (M.GetScaledAxis(EAxis::X).IsNearlyZero() && M.GetScaledAxis(EAxis::Y).IsNearlyZero()
-		&& M.GetScaledAxis(EAxis::Z).IsNearlyZero())
+	if (M.GetScaledAxis(EAxis::X).IsNearlyZero() && M.GetScaledAxis(EAxis::Y).IsNearlyZero() && M.GetScaledAxis(EAxis::Z).IsNearlyZero())
 	{
 		*this = Identity;
 		return;
@@ -73,10 +72,10 @@ FQuat::FQuat(const FMatrix& M)
 
 bool FQuat::Equals(const FQuat& Q, float Tolerance) const
 {
-	return (FMath::Abs(X - Q.X) <= Tolerance && FMath::Abs(Y - Q.Y) <= Tolerance && FMath::Abs(Z - Q.Z) <= Tolerance
-			   && FMath::Abs(W - Q.W) <= Tolerance)
-		|| (FMath::Abs(X + Q.X) <= Tolerance && FMath::Abs(Y + Q.Y) <= Tolerance && FMath::Abs(Z + Q.Z) <= Tolerance
-			&& FMath::Abs(W + Q.W) <= Tolerance);
+	return (FMath::Abs(X - Q.X) <= Tolerance && FMath::Abs(Y - Q.Y) <= Tolerance && FMath::Abs(Z - Q.Z) <= Tolerance &&
+			   FMath::Abs(W - Q.W) <= Tolerance) ||
+		(FMath::Abs(X + Q.X) <= Tolerance && FMath::Abs(Y + Q.Y) <= Tolerance && FMath::Abs(Z + Q.Z) <= Tolerance &&
+			FMath::Abs(W + Q.W) <= Tolerance);
 }
 
 void FQuat::Normalize(float Tolerance)
@@ -209,10 +208,7 @@ FQuat FQuat::Slerp_NotNormalized(const FQuat& Quat1, const FQuat& Quat2, float S
 	}
 	Scale1 = FMath::FloatSelect(RawCosom, Scale1, -Scale1);
 
-	return FQuat(
-		Scale0 * Quat1.X + Scale1 * Quat2.X,
-		Scale0 * Quat1.Y + Scale1 * Quat2.Y,
-		Scale0 * Quat1.Z + Scale1 * Quat2.Z,
+	return FQuat(Scale0 * Quat1.X + Scale1 * Quat2.X, Scale0 * Quat1.Y + Scale1 * Quat2.Y, Scale0 * Quat1.Z + Scale1 * Quat2.Z,
 		Scale0 * Quat1.W + Scale1 * Quat2.W);
 }
 

@@ -3,11 +3,11 @@
 #include "Math/Matrix.h"
 #include "Math/Rotator.h"
 
-/** Rotation by a rotator, then translation by an origin. */
+// Rotation by a rotator, then translation by an origin.
 struct CORE_API FRotationTranslationMatrix : public FMatrix
 {
 	FRotationTranslationMatrix(const FRotator& Rot, const FVector& Origin);
 
-	/** The matrix of Rot with Origin, without building the translation first. */
+	// The matrix of Rot with Origin, without building the translation first.
 	static FMatrix Make(const FRotator& Rot, const FVector& Origin) { return FRotationTranslationMatrix(Rot, Origin); }
 };

@@ -10,14 +10,14 @@ FRotator::FRotator(const FQuat& Quat)
 
 bool FRotator::Equals(const FRotator& R, float Tolerance) const
 {
-	return FMath::Abs(NormalizeAxis(Pitch - R.Pitch)) <= Tolerance && FMath::Abs(NormalizeAxis(Yaw - R.Yaw)) <= Tolerance
-		&& FMath::Abs(NormalizeAxis(Roll - R.Roll)) <= Tolerance;
+	return FMath::Abs(NormalizeAxis(Pitch - R.Pitch)) <= Tolerance && FMath::Abs(NormalizeAxis(Yaw - R.Yaw)) <= Tolerance &&
+		FMath::Abs(NormalizeAxis(Roll - R.Roll)) <= Tolerance;
 }
 
 bool FRotator::IsNearlyZero(float Tolerance) const
 {
-	return FMath::Abs(NormalizeAxis(Pitch)) <= Tolerance && FMath::Abs(NormalizeAxis(Yaw)) <= Tolerance
-		&& FMath::Abs(NormalizeAxis(Roll)) <= Tolerance;
+	return FMath::Abs(NormalizeAxis(Pitch)) <= Tolerance && FMath::Abs(NormalizeAxis(Yaw)) <= Tolerance &&
+		FMath::Abs(NormalizeAxis(Roll)) <= Tolerance;
 }
 
 FVector FRotator::Vector() const
@@ -36,11 +36,7 @@ FQuat FRotator::Quaternion() const
 	FMath::SinCosDegrees(&SY, &CY, Yaw * 0.5f);
 	FMath::SinCosDegrees(&SR, &CR, Roll * 0.5f);
 
-	return FQuat(
-		CR * SP * SY - SR * CP * CY,
-		-CR * SP * CY - SR * CP * SY,
-		CR * CP * SY - SR * SP * CY,
-		CR * CP * CY + SR * SP * SY);
+	return FQuat(CR * SP * SY - SR * CP * CY, -CR * SP * CY - SR * CP * SY, CR * CP * SY - SR * SP * CY, CR * CP * CY + SR * SP * SY);
 }
 
 FVector FRotator::RotateVector(const FVector& V) const
@@ -62,10 +58,14 @@ float FRotator::GetComponentForAxis(int32 Axis) const
 {
 	switch (Axis)
 	{
-	case EAxis::X: return Roll;
-	case EAxis::Y: return Pitch;
-	case EAxis::Z: return Yaw;
-	default: return 0.f;
+		case EAxis::X:
+			return Roll;
+		case EAxis::Y:
+			return Pitch;
+		case EAxis::Z:
+			return Yaw;
+		default:
+			return 0.f;
 	}
 }
 
@@ -73,10 +73,17 @@ void FRotator::SetComponentForAxis(int32 Axis, float Component)
 {
 	switch (Axis)
 	{
-	case EAxis::X: Roll = Component; break;
-	case EAxis::Y: Pitch = Component; break;
-	case EAxis::Z: Yaw = Component; break;
-	default: break;
+		case EAxis::X:
+			Roll = Component;
+			break;
+		case EAxis::Y:
+			Pitch = Component;
+			break;
+		case EAxis::Z:
+			Yaw = Component;
+			break;
+		default:
+			break;
 	}
 }
 

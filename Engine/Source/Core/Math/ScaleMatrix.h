@@ -2,7 +2,7 @@
 
 #include "Math/Matrix.h"
 
-/** Scaling along the axes. */
+// Scaling along the axes.
 struct CORE_API FScaleMatrix : public FMatrix
 {
 	constexpr explicit FScaleMatrix(float Scale)
@@ -10,8 +10,8 @@ struct CORE_API FScaleMatrix : public FMatrix
 	{
 	}
 	constexpr explicit FScaleMatrix(const FVector& Scale)
-		: FMatrix(FPlane(Scale.X, 0.f, 0.f, 0.f), FPlane(0.f, Scale.Y, 0.f, 0.f), FPlane(0.f, 0.f, Scale.Z, 0.f),
-			FPlane(0.f, 0.f, 0.f, 1.f))
+		: FMatrix(
+			  FPlane(Scale.X, 0.f, 0.f, 0.f), FPlane(0.f, Scale.Y, 0.f, 0.f), FPlane(0.f, 0.f, Scale.Z, 0.f), FPlane(0.f, 0.f, 0.f, 1.f))
 	{
 	}
 

@@ -5,7 +5,7 @@
 struct FMatrix;
 struct FTransform;
 
-/** A sphere: Center and radius W. */
+// A sphere: Center and radius W.
 struct CORE_API FSphere
 {
 	FVector Center;
@@ -13,14 +13,14 @@ struct CORE_API FSphere
 
 	constexpr FSphere() = default;
 	constexpr FSphere(const FVector& InV, float InW) : Center(InV), W(InW) {}
-	/** Around the centre of the points' bounding box, reaching the farthest point. */
+	// Around the centre of the points' bounding box, reaching the farthest point.
 	FSphere(const FVector* Points, int32 Count);
 
 	bool Equals(const FSphere& Sphere, float Tolerance = KINDA_SMALL_NUMBER) const
 	{
 		return Center.Equals(Sphere.Center, Tolerance) && FMath::Abs(W - Sphere.W) <= Tolerance;
 	}
-	/** Other lies within this sphere, Tolerance of slack. */
+	// Other lies within this sphere, Tolerance of slack.
 	bool IsInside(const FSphere& Other, float Tolerance = KINDA_SMALL_NUMBER) const
 	{
 		if (W > Other.W + Tolerance)
@@ -39,11 +39,11 @@ struct CORE_API FSphere
 	}
 	float GetVolume() const { return (4.f / 3.f) * PI * (W * W * W); }
 
-	/** The sphere around the transformed sphere: its radius grows with the largest axis scale. */
+	// The sphere around the transformed sphere: its radius grows with the largest axis scale.
 	FSphere TransformBy(const FMatrix& M) const;
 	FSphere TransformBy(const FTransform& M) const;
 
-	/** Grows to the smallest sphere holding both. */
+	// Grows to the smallest sphere holding both.
 	FSphere& operator+=(const FSphere& Other);
 	FSphere operator+(const FSphere& Other) const { return FSphere(*this) += Other; }
 };

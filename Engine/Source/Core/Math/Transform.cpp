@@ -87,8 +87,8 @@ FTransform FTransform::Inverse() const
 	return FTransform(InvRotation, InvTranslation, InvScale3D);
 }
 
-void FTransform::ConstructTransformFromMatrixWithDesiredScale(const FMatrix& AMatrix, const FMatrix& BMatrix,
-	const FVector& DesiredScale, FTransform& OutTransform)
+void FTransform::ConstructTransformFromMatrixWithDesiredScale(
+	const FMatrix& AMatrix, const FMatrix& BMatrix, const FVector& DesiredScale, FTransform& OutTransform)
 {
 	// Multiply the matrices, drop their scale and put the wanted signs back on the axes.
 	FMatrix M = AMatrix * BMatrix;
@@ -111,8 +111,8 @@ void FTransform::Multiply(FTransform* OutTransform, const FTransform* A, const F
 {
 	if (AnyHasNegativeScale(A->Scale3D, B->Scale3D))
 	{
-		ConstructTransformFromMatrixWithDesiredScale(A->ToMatrixWithScale(), B->ToMatrixWithScale(), A->Scale3D * B->Scale3D,
-			*OutTransform);
+		ConstructTransformFromMatrixWithDesiredScale(
+			A->ToMatrixWithScale(), B->ToMatrixWithScale(), A->Scale3D * B->Scale3D, *OutTransform);
 		return;
 	}
 
@@ -141,8 +141,7 @@ FTransform FTransform::GetRelativeTransform(const FTransform& Other) const
 	if (AnyHasNegativeScale(Scale3D, Other.Scale3D))
 	{
 		const FVector DesiredScale = Scale3D * GetSafeScaleReciprocal(Other.Scale3D);
-		ConstructTransformFromMatrixWithDesiredScale(ToMatrixWithScale(), Other.ToMatrixWithScale().Inverse(), DesiredScale,
-			Result);
+		ConstructTransformFromMatrixWithDesiredScale(ToMatrixWithScale(), Other.ToMatrixWithScale().Inverse(), DesiredScale, Result);
 		return Result;
 	}
 
@@ -164,10 +163,14 @@ FVector FTransform::GetScaledAxis(EAxis::Type InAxis) const
 {
 	switch (InAxis)
 	{
-	case EAxis::X: return TransformVector(FVector(1.f, 0.f, 0.f));
-	case EAxis::Y: return TransformVector(FVector(0.f, 1.f, 0.f));
-	case EAxis::Z: return TransformVector(FVector(0.f, 0.f, 1.f));
-	default: return FVector::ZeroVector;
+		case EAxis::X:
+			return TransformVector(FVector(1.f, 0.f, 0.f));
+		case EAxis::Y:
+			return TransformVector(FVector(0.f, 1.f, 0.f));
+		case EAxis::Z:
+			return TransformVector(FVector(0.f, 0.f, 1.f));
+		default:
+			return FVector::ZeroVector;
 	}
 }
 
@@ -175,10 +178,14 @@ FVector FTransform::GetUnitAxis(EAxis::Type InAxis) const
 {
 	switch (InAxis)
 	{
-	case EAxis::X: return TransformVectorNoScale(FVector(1.f, 0.f, 0.f));
-	case EAxis::Y: return TransformVectorNoScale(FVector(0.f, 1.f, 0.f));
-	case EAxis::Z: return TransformVectorNoScale(FVector(0.f, 0.f, 1.f));
-	default: return FVector::ZeroVector;
+		case EAxis::X:
+			return TransformVectorNoScale(FVector(1.f, 0.f, 0.f));
+		case EAxis::Y:
+			return TransformVectorNoScale(FVector(0.f, 1.f, 0.f));
+		case EAxis::Z:
+			return TransformVectorNoScale(FVector(0.f, 0.f, 1.f));
+		default:
+			return FVector::ZeroVector;
 	}
 }
 

@@ -5,10 +5,8 @@
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
 
-/**
- * Scale, then rotation, then translation. A * B is the transform that applies A first and then B,
- * so a child's world transform is ChildRelative * ParentWorld.
- */
+// Scale, then rotation, then translation. A * B is the transform that applies A first and then B,
+// so a child's world transform is ChildRelative * ParentWorld.
 struct CORE_API FTransform
 {
 	static const FTransform Identity;
@@ -25,7 +23,7 @@ struct CORE_API FTransform
 		: Rotation(InRotation.Quaternion()), Translation(InTranslation), Scale3D(InScale3D)
 	{
 	}
-	/** From a matrix of rotation, scale (a mirror goes into the X scale) and translation. */
+	// From a matrix of rotation, scale (a mirror goes into the X scale) and translation.
 	explicit FTransform(const FMatrix& InMatrix) { SetFromMatrix(InMatrix); }
 	FTransform(const FVector& InX, const FVector& InY, const FVector& InZ, const FVector& InTranslation)
 	{
@@ -37,9 +35,9 @@ struct CORE_API FTransform
 	FMatrix ToInverseMatrixWithScale() const;
 	void SetFromMatrix(const FMatrix& InMatrix);
 
-	/** Inverse; exact for uniform scale, and scale components of 1e-8 or less invert to 0. */
+	// Inverse; exact for uniform scale, and scale components of 1e-8 or less invert to 0.
 	FTransform Inverse() const;
-	/** This transform in the space of Other: the Result with Result * Other == *this. */
+	// This transform in the space of Other: the Result with Result * Other == *this.
 	FTransform GetRelativeTransform(const FTransform& Other) const;
 	void SetToRelativeTransform(const FTransform& ParentTransform) { *this = GetRelativeTransform(ParentTransform); }
 
@@ -49,7 +47,7 @@ struct CORE_API FTransform
 		*this = *this * Other;
 		return *this;
 	}
-	/** Rotation of this transform after Other: Rotation * Other. */
+	// Rotation of this transform after Other: Rotation * Other.
 	FQuat operator*(const FQuat& Other) const { return Rotation * Other; }
 	static void Multiply(FTransform* OutTransform, const FTransform* A, const FTransform* B);
 
@@ -95,28 +93,28 @@ struct CORE_API FTransform
 
 	bool Equals(const FTransform& Other, float Tolerance = KINDA_SMALL_NUMBER) const
 	{
-		return Rotation.Equals(Other.Rotation, Tolerance) && Translation.Equals(Other.Translation, Tolerance)
-			&& Scale3D.Equals(Other.Scale3D, Tolerance);
+		return Rotation.Equals(Other.Rotation, Tolerance) && Translation.Equals(Other.Translation, Tolerance) &&
+			Scale3D.Equals(Other.Scale3D, Tolerance);
 	}
 	bool EqualsNoScale(const FTransform& Other, float Tolerance = KINDA_SMALL_NUMBER) const
 	{
 		return Rotation.Equals(Other.Rotation, Tolerance) && Translation.Equals(Other.Translation, Tolerance);
 	}
 
-	/** Translation and scale blended linearly, rotation by normalised blend along the shorter arc. */
+	// Translation and scale blended linearly, rotation by normalised blend along the shorter arc.
 	void Blend(const FTransform& Atom1, const FTransform& Atom2, float Alpha);
 
-	/** 1 / each component, 0 for components of magnitude Tolerance or less. */
+	// 1 / each component, 0 for components of magnitude Tolerance or less.
 	static FVector GetSafeScaleReciprocal(const FVector& InScale, float Tolerance = SMALL_NUMBER);
 
 private:
 	static bool AnyHasNegativeScale(const FVector& InScale3D, const FVector& InOtherScale3D)
 	{
-		return InScale3D.X < 0.f || InScale3D.Y < 0.f || InScale3D.Z < 0.f || InOtherScale3D.X < 0.f || InOtherScale3D.Y < 0.f
-			|| InOtherScale3D.Z < 0.f;
+		return InScale3D.X < 0.f || InScale3D.Y < 0.f || InScale3D.Z < 0.f || InOtherScale3D.X < 0.f || InOtherScale3D.Y < 0.f ||
+			InOtherScale3D.Z < 0.f;
 	}
-	static void ConstructTransformFromMatrixWithDesiredScale(const FMatrix& AMatrix, const FMatrix& BMatrix,
-		const FVector& DesiredScale, FTransform& OutTransform);
+	static void ConstructTransformFromMatrixWithDesiredScale(
+		const FMatrix& AMatrix, const FMatrix& BMatrix, const FVector& DesiredScale, FTransform& OutTransform);
 
 	FQuat Rotation = FQuat::Identity;
 	FVector Translation = FVector::ZeroVector;

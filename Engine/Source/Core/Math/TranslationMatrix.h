@@ -2,11 +2,12 @@
 
 #include "Math/Matrix.h"
 
-/** Translation by Delta. */
+// Translation by Delta.
 struct CORE_API FTranslationMatrix : public FMatrix
 {
 	constexpr explicit FTranslationMatrix(const FVector& Delta)
-		: FMatrix(FPlane(1.f, 0.f, 0.f, 0.f), FPlane(0.f, 1.f, 0.f, 0.f), FPlane(0.f, 0.f, 1.f, 0.f), FPlane(Delta.X, Delta.Y, Delta.Z, 1.f))
+		: FMatrix(
+			  FPlane(1.f, 0.f, 0.f, 0.f), FPlane(0.f, 1.f, 0.f, 0.f), FPlane(0.f, 0.f, 1.f, 0.f), FPlane(Delta.X, Delta.Y, Delta.Z, 1.f))
 	{
 	}
 

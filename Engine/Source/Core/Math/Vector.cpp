@@ -4,10 +4,7 @@
 #include "Math/Rotator.h"
 #include "Math/Vector4.h"
 
-FVector::FVector(const FVector4& V)
-	: X(V.X)
-	, Y(V.Y)
-	, Z(V.Z)
+FVector::FVector(const FVector4& V) : X(V.X), Y(V.Y), Z(V.Z)
 {
 }
 
@@ -83,9 +80,8 @@ FVector FVector::BoundToCube(float Radius) const
 
 FVector FVector::GridSnap(float GridSz) const
 {
-	auto Snap = [GridSz](float Location) {
-		return GridSz == 0.f ? Location : FMath::FloorToFloat((Location + 0.5f * GridSz) / GridSz) * GridSz;
-	};
+	auto Snap = [GridSz](float Location)
+	{ return GridSz == 0.f ? Location : FMath::FloorToFloat((Location + 0.5f * GridSz) / GridSz) * GridSz; };
 	return FVector(Snap(X), Snap(Y), Snap(Z));
 }
 
@@ -143,8 +139,6 @@ FVector FVector::RotateAngleAxis(float AngleDeg, const FVector& Axis) const
 	const float ZS = Axis.Z * S;
 	const float OMC = 1.f - C;
 
-	return FVector(
-		(OMC * XX + C) * X + (OMC * XY - ZS) * Y + (OMC * ZX + YS) * Z,
-		(OMC * XY + ZS) * X + (OMC * YY + C) * Y + (OMC * YZ - XS) * Z,
-		(OMC * ZX - YS) * X + (OMC * YZ + XS) * Y + (OMC * ZZ + C) * Z);
+	return FVector((OMC * XX + C) * X + (OMC * XY - ZS) * Y + (OMC * ZX + YS) * Z,
+		(OMC * XY + ZS) * X + (OMC * YY + C) * Y + (OMC * YZ - XS) * Z, (OMC * ZX - YS) * X + (OMC * YZ + XS) * Y + (OMC * ZZ + C) * Z);
 }

@@ -8,7 +8,7 @@ struct FRotator;
 struct FQuat;
 struct FVector4;
 
-/** A point or direction in 3-D space: X forward, Y right, Z up (left-handed), in units (cm). */
+// A point or direction in 3-D space: X forward, Y right, Z up (left-handed), in units (cm).
 struct CORE_API FVector
 {
 	float X = 0.f;
@@ -27,15 +27,12 @@ struct CORE_API FVector
 	constexpr FVector(const FVector2D V, float InZ) : X(V.X), Y(V.Y), Z(InZ) {}
 	constexpr explicit FVector(FIntVector V) : X(static_cast<float>(V.X)), Y(static_cast<float>(V.Y)), Z(static_cast<float>(V.Z)) {}
 	constexpr explicit FVector(FIntPoint P) : X(static_cast<float>(P.X)), Y(static_cast<float>(P.Y)), Z(0.f) {}
-	/** Drops W. */
+	// Drops W.
 	explicit FVector(const FVector4& V);
 
-	/** Cross product. */
-	constexpr FVector operator^(const FVector& V) const
-	{
-		return FVector(Y * V.Z - Z * V.Y, Z * V.X - X * V.Z, X * V.Y - Y * V.X);
-	}
-	/** Dot product. */
+	// Cross product.
+	constexpr FVector operator^(const FVector& V) const { return FVector(Y * V.Z - Z * V.Y, Z * V.X - X * V.Z, X * V.Y - Y * V.X); }
+	// Dot product.
 	constexpr float operator|(const FVector& V) const { return X * V.X + Y * V.Y + Z * V.Z; }
 
 	static constexpr FVector CrossProduct(const FVector& A, const FVector& B) { return A ^ B; }
@@ -51,12 +48,48 @@ struct CORE_API FVector
 	constexpr FVector operator/(float Scale) const { return FVector(X / Scale, Y / Scale, Z / Scale); }
 	constexpr FVector operator-() const { return FVector(-X, -Y, -Z); }
 
-	constexpr FVector& operator+=(const FVector& V) { X += V.X; Y += V.Y; Z += V.Z; return *this; }
-	constexpr FVector& operator-=(const FVector& V) { X -= V.X; Y -= V.Y; Z -= V.Z; return *this; }
-	constexpr FVector& operator*=(const FVector& V) { X *= V.X; Y *= V.Y; Z *= V.Z; return *this; }
-	constexpr FVector& operator/=(const FVector& V) { X /= V.X; Y /= V.Y; Z /= V.Z; return *this; }
-	constexpr FVector& operator*=(float Scale) { X *= Scale; Y *= Scale; Z *= Scale; return *this; }
-	constexpr FVector& operator/=(float V) { X /= V; Y /= V; Z /= V; return *this; }
+	constexpr FVector& operator+=(const FVector& V)
+	{
+		X += V.X;
+		Y += V.Y;
+		Z += V.Z;
+		return *this;
+	}
+	constexpr FVector& operator-=(const FVector& V)
+	{
+		X -= V.X;
+		Y -= V.Y;
+		Z -= V.Z;
+		return *this;
+	}
+	constexpr FVector& operator*=(const FVector& V)
+	{
+		X *= V.X;
+		Y *= V.Y;
+		Z *= V.Z;
+		return *this;
+	}
+	constexpr FVector& operator/=(const FVector& V)
+	{
+		X /= V.X;
+		Y /= V.Y;
+		Z /= V.Z;
+		return *this;
+	}
+	constexpr FVector& operator*=(float Scale)
+	{
+		X *= Scale;
+		Y *= Scale;
+		Z *= Scale;
+		return *this;
+	}
+	constexpr FVector& operator/=(float V)
+	{
+		X /= V;
+		Y /= V;
+		Z /= V;
+		return *this;
+	}
 
 	constexpr bool operator==(const FVector& V) const { return X == V.X && Y == V.Y && Z == V.Z; }
 	constexpr bool operator!=(const FVector& V) const { return X != V.X || Y != V.Y || Z != V.Z; }
@@ -66,7 +99,12 @@ struct CORE_API FVector
 	constexpr float& Component(int32 Index) { return (*this)[Index]; }
 	constexpr float Component(int32 Index) const { return (*this)[Index]; }
 
-	constexpr void Set(float InX, float InY, float InZ) { X = InX; Y = InY; Z = InZ; }
+	constexpr void Set(float InX, float InY, float InZ)
+	{
+		X = InX;
+		Y = InY;
+		Z = InZ;
+	}
 
 	constexpr bool Equals(const FVector& V, float Tolerance = KINDA_SMALL_NUMBER) const
 	{
@@ -98,12 +136,12 @@ struct CORE_API FVector
 	{
 		return FVector(FMath::Max(X, Other.X), FMath::Max(Y, Other.Y), FMath::Max(Z, Other.Z));
 	}
-	/** 1 for components at or above 0, -1 below. */
+	// 1 for components at or above 0, -1 below.
 	constexpr FVector GetSignVector() const
 	{
 		return FVector(FMath::FloatSelect(X, 1.f, -1.f), FMath::FloatSelect(Y, 1.f, -1.f), FMath::FloatSelect(Z, 1.f, -1.f));
 	}
-	/** 1 / each component; components of 0 give the large number instead of infinity. */
+	// 1 / each component; components of 0 give the large number instead of infinity.
 	FVector Reciprocal() const;
 
 	float Size() const { return FMath::Sqrt(X * X + Y * Y + Z * Z); }
@@ -111,10 +149,8 @@ struct CORE_API FVector
 	float Size2D() const { return FMath::Sqrt(X * X + Y * Y); }
 	constexpr float SizeSquared2D() const { return X * X + Y * Y; }
 
-	/**
-	 * Unit copy. A squared length of exactly 1 is returned unchanged, one below Tolerance gives the
-	 * zero vector; anything else is divided by its length.
-	 */
+	// Unit copy. A squared length of exactly 1 is returned unchanged, one below Tolerance gives the
+	// zero vector; anything else is divided by its length.
 	FVector GetSafeNormal(float Tolerance = SMALL_NUMBER) const
 	{
 		const float SquareSum = X * X + Y * Y + Z * Z;
@@ -129,7 +165,7 @@ struct CORE_API FVector
 		const float Length = FMath::Sqrt(SquareSum);
 		return FVector(X / Length, Y / Length, Z / Length);
 	}
-	/** GetSafeNormal of (X, Y, 0). */
+	// GetSafeNormal of (X, Y, 0).
 	FVector GetSafeNormal2D(float Tolerance = SMALL_NUMBER) const
 	{
 		const float SquareSum = X * X + Y * Y;
@@ -149,7 +185,7 @@ struct CORE_API FVector
 		const float Scale = FMath::InvSqrt(X * X + Y * Y + Z * Z);
 		return FVector(X * Scale, Y * Scale, Z * Scale);
 	}
-	/** Normalises in place and returns true when the squared length exceeds Tolerance; else leaves the vector as it is. */
+	// Normalises in place and returns true when the squared length exceeds Tolerance; else leaves the vector as it is.
 	bool Normalize(float Tolerance = SMALL_NUMBER)
 	{
 		const float SquareSum = X * X + Y * Y + Z * Z;
@@ -172,19 +208,19 @@ struct CORE_API FVector
 	FVector BoundToCube(float Radius) const;
 	FVector GridSnap(float GridSz) const;
 
-	/** Projection onto A, which need not be normalised. */
+	// Projection onto A, which need not be normalised.
 	FVector ProjectOnTo(const FVector& A) const { return A * ((*this | A) / (A | A)); }
-	/** Projection onto a unit vector. */
+	// Projection onto a unit vector.
 	FVector ProjectOnToNormal(const FVector& Normal) const { return Normal * (*this | Normal); }
 	FVector MirrorByVector(const FVector& MirrorNormal) const { return *this - MirrorNormal * (2.f * (*this | MirrorNormal)); }
-	/** Radians of (X, Y) from the X axis. */
+	// Radians of (X, Y) from the X axis.
 	float HeadingAngle() const;
 
-	/** Orientation whose X axis points along this vector: yaw from atan2(Y, X), pitch from the height, no roll. */
+	// Orientation whose X axis points along this vector: yaw from atan2(Y, X), pitch from the height, no roll.
 	FRotator Rotation() const;
 	FRotator ToOrientationRotator() const;
 	FQuat ToOrientationQuat() const;
-	/** Turned by AngleDeg degrees about the unit vector Axis (right-hand rule in the formula's frame). */
+	// Turned by AngleDeg degrees about the unit vector Axis (right-hand rule in the formula's frame).
 	FVector RotateAngleAxis(float AngleDeg, const FVector& Axis) const;
 
 	static float Dist(const FVector& V1, const FVector& V2) { return FMath::Sqrt(DistSquared(V1, V2)); }
@@ -200,7 +236,7 @@ struct CORE_API FVector
 		return FMath::Square(V2.X - V1.X) + FMath::Square(V2.Y - V1.Y);
 	}
 	static constexpr float DistSquaredXY(const FVector& V1, const FVector& V2) { return DistSquared2D(V1, V2); }
-	/** Signed distance of Point from the plane through PlaneBase with unit PlaneNormal. */
+	// Signed distance of Point from the plane through PlaneBase with unit PlaneNormal.
 	static constexpr float PointPlaneDist(const FVector& Point, const FVector& PlaneBase, const FVector& PlaneNormal)
 	{
 		return (Point - PlaneBase) | PlaneNormal;

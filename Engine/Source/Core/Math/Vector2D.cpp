@@ -2,8 +2,6 @@
 
 #include "Math/Vector.h"
 
-FVector2D::FVector2D(const FVector& V)
-	: X(V.X)
-	, Y(V.Y)
+FVector2D::FVector2D(const FVector& V) : X(V.X), Y(V.Y)
 {
 }

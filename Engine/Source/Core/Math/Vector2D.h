@@ -5,7 +5,7 @@
 
 struct FVector;
 
-/** A 2-D vector; also the engine's (minimum, maximum) range type, X the minimum and Y the maximum. */
+// A 2-D vector; also the engine's (minimum, maximum) range type, X the minimum and Y the maximum.
 struct CORE_API FVector2D
 {
 	float X = 0.f;
@@ -18,7 +18,7 @@ struct CORE_API FVector2D
 	constexpr FVector2D(float InX, float InY) : X(InX), Y(InY) {}
 	constexpr explicit FVector2D(float InF) : X(InF), Y(InF) {}
 	constexpr FVector2D(FIntPoint InPos) : X(static_cast<float>(InPos.X)), Y(static_cast<float>(InPos.Y)) {}
-	/** Keeps X and Y, drops Z. */
+	// Keeps X and Y, drops Z.
 	explicit FVector2D(const FVector& V);
 
 	constexpr FVector2D operator+(const FVector2D& V) const { return FVector2D(X + V.X, Y + V.Y); }
@@ -30,17 +30,47 @@ struct CORE_API FVector2D
 	constexpr FVector2D operator+(float A) const { return FVector2D(X + A, Y + A); }
 	constexpr FVector2D operator-(float A) const { return FVector2D(X - A, Y - A); }
 	constexpr FVector2D operator-() const { return FVector2D(-X, -Y); }
-	/** Dot product. */
+	// Dot product.
 	constexpr float operator|(const FVector2D& V) const { return X * V.X + Y * V.Y; }
-	/** The Z of the 3-D cross product. */
+	// The Z of the 3-D cross product.
 	constexpr float operator^(const FVector2D& V) const { return X * V.Y - Y * V.X; }
 
-	constexpr FVector2D& operator+=(const FVector2D& V) { X += V.X; Y += V.Y; return *this; }
-	constexpr FVector2D& operator-=(const FVector2D& V) { X -= V.X; Y -= V.Y; return *this; }
-	constexpr FVector2D& operator*=(const FVector2D& V) { X *= V.X; Y *= V.Y; return *this; }
-	constexpr FVector2D& operator/=(const FVector2D& V) { X /= V.X; Y /= V.Y; return *this; }
-	constexpr FVector2D& operator*=(float Scale) { X *= Scale; Y *= Scale; return *this; }
-	constexpr FVector2D& operator/=(float V) { X /= V; Y /= V; return *this; }
+	constexpr FVector2D& operator+=(const FVector2D& V)
+	{
+		X += V.X;
+		Y += V.Y;
+		return *this;
+	}
+	constexpr FVector2D& operator-=(const FVector2D& V)
+	{
+		X -= V.X;
+		Y -= V.Y;
+		return *this;
+	}
+	constexpr FVector2D& operator*=(const FVector2D& V)
+	{
+		X *= V.X;
+		Y *= V.Y;
+		return *this;
+	}
+	constexpr FVector2D& operator/=(const FVector2D& V)
+	{
+		X /= V.X;
+		Y /= V.Y;
+		return *this;
+	}
+	constexpr FVector2D& operator*=(float Scale)
+	{
+		X *= Scale;
+		Y *= Scale;
+		return *this;
+	}
+	constexpr FVector2D& operator/=(float V)
+	{
+		X /= V;
+		Y /= V;
+		return *this;
+	}
 
 	constexpr bool operator==(const FVector2D& V) const { return X == V.X && Y == V.Y; }
 	constexpr bool operator!=(const FVector2D& V) const { return X != V.X || Y != V.Y; }
@@ -54,12 +84,19 @@ struct CORE_API FVector2D
 
 	static constexpr float DotProduct(const FVector2D& A, const FVector2D& B) { return A | B; }
 	static constexpr float CrossProduct(const FVector2D& A, const FVector2D& B) { return A ^ B; }
-	static constexpr float DistSquared(const FVector2D& A, const FVector2D& B) { return FMath::Square(B.X - A.X) + FMath::Square(B.Y - A.Y); }
+	static constexpr float DistSquared(const FVector2D& A, const FVector2D& B)
+	{
+		return FMath::Square(B.X - A.X) + FMath::Square(B.Y - A.Y);
+	}
 	static float Distance(const FVector2D& A, const FVector2D& B) { return FMath::Sqrt(DistSquared(A, B)); }
 	static constexpr FVector2D Max(const FVector2D& A, const FVector2D& B) { return FVector2D(FMath::Max(A.X, B.X), FMath::Max(A.Y, B.Y)); }
 	static constexpr FVector2D Min(const FVector2D& A, const FVector2D& B) { return FVector2D(FMath::Min(A.X, B.X), FMath::Min(A.Y, B.Y)); }
 
-	constexpr void Set(float InX, float InY) { X = InX; Y = InY; }
+	constexpr void Set(float InX, float InY)
+	{
+		X = InX;
+		Y = InY;
+	}
 	constexpr float GetMax() const { return FMath::Max(X, Y); }
 	constexpr float GetAbsMax() const { return FMath::Max(FMath::Abs(X), FMath::Abs(Y)); }
 	constexpr float GetMin() const { return FMath::Min(X, Y); }
@@ -75,7 +112,7 @@ struct CORE_API FVector2D
 		return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance;
 	}
 
-	/** Unit copy; a squared length exactly 1 is returned as it is, one below Tolerance gives zero. */
+	// Unit copy; a squared length exactly 1 is returned as it is, one below Tolerance gives zero.
 	FVector2D GetSafeNormal(float Tolerance = SMALL_NUMBER) const
 	{
 		const float SquareSum = X * X + Y * Y;
@@ -90,7 +127,7 @@ struct CORE_API FVector2D
 		const float Length = FMath::Sqrt(SquareSum);
 		return FVector2D(X / Length, Y / Length);
 	}
-	/** Normalises in place when the squared length exceeds Tolerance; otherwise sets zero. */
+	// Normalises in place when the squared length exceeds Tolerance; otherwise sets zero.
 	void Normalize(float Tolerance = SMALL_NUMBER)
 	{
 		const float SquareSum = X * X + Y * Y;
@@ -104,7 +141,7 @@ struct CORE_API FVector2D
 		X = 0.f;
 		Y = 0.f;
 	}
-	/** Rotated by AngleDeg degrees, counter-clockwise when X is right and Y is up. */
+	// Rotated by AngleDeg degrees, counter-clockwise when X is right and Y is up.
 	FVector2D GetRotated(float AngleDeg) const
 	{
 		const float Rad = FMath::DegreesToRadians(AngleDeg);

@@ -2,7 +2,7 @@
 
 #include "Math/Vector.h"
 
-/** A 4-component vector: a homogeneous point (W 1) or direction (W 0), or four packed values. */
+// A 4-component vector: a homogeneous point (W 1) or direction (W 0), or four packed values.
 struct CORE_API FVector4
 {
 	float X = 0.f;
@@ -25,28 +25,53 @@ struct CORE_API FVector4
 	constexpr FVector4 operator/(const FVector4& V) const { return FVector4(X / V.X, Y / V.Y, Z / V.Z, W / V.W); }
 	constexpr FVector4 operator*(float S) const { return FVector4(X * S, Y * S, Z * S, W * S); }
 	constexpr FVector4 operator/(float S) const { return FVector4(X / S, Y / S, Z / S, W / S); }
-	constexpr FVector4& operator+=(const FVector4& V) { X += V.X; Y += V.Y; Z += V.Z; W += V.W; return *this; }
-	constexpr FVector4& operator-=(const FVector4& V) { X -= V.X; Y -= V.Y; Z -= V.Z; W -= V.W; return *this; }
-	constexpr FVector4& operator*=(float S) { X *= S; Y *= S; Z *= S; W *= S; return *this; }
-	constexpr FVector4& operator/=(float S) { X /= S; Y /= S; Z /= S; W /= S; return *this; }
-	/** Cross product of the XYZ parts; W is 0. */
-	constexpr FVector4 operator^(const FVector4& V) const
+	constexpr FVector4& operator+=(const FVector4& V)
 	{
-		return FVector4(Y * V.Z - Z * V.Y, Z * V.X - X * V.Z, X * V.Y - Y * V.X, 0.f);
+		X += V.X;
+		Y += V.Y;
+		Z += V.Z;
+		W += V.W;
+		return *this;
 	}
+	constexpr FVector4& operator-=(const FVector4& V)
+	{
+		X -= V.X;
+		Y -= V.Y;
+		Z -= V.Z;
+		W -= V.W;
+		return *this;
+	}
+	constexpr FVector4& operator*=(float S)
+	{
+		X *= S;
+		Y *= S;
+		Z *= S;
+		W *= S;
+		return *this;
+	}
+	constexpr FVector4& operator/=(float S)
+	{
+		X /= S;
+		Y /= S;
+		Z /= S;
+		W /= S;
+		return *this;
+	}
+	// Cross product of the XYZ parts; W is 0.
+	constexpr FVector4 operator^(const FVector4& V) const { return FVector4(Y * V.Z - Z * V.Y, Z * V.X - X * V.Z, X * V.Y - Y * V.X, 0.f); }
 
 	constexpr bool operator==(const FVector4& V) const { return X == V.X && Y == V.Y && Z == V.Z && W == V.W; }
 	constexpr bool operator!=(const FVector4& V) const { return !(*this == V); }
 	constexpr bool Equals(const FVector4& V, float Tolerance = KINDA_SMALL_NUMBER) const
 	{
-		return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance && FMath::Abs(Z - V.Z) <= Tolerance
-			&& FMath::Abs(W - V.W) <= Tolerance;
+		return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance && FMath::Abs(Z - V.Z) <= Tolerance &&
+			FMath::Abs(W - V.W) <= Tolerance;
 	}
 
 	constexpr float Size3() const { return X * X + Y * Y + Z * Z; }
 	float Size() const { return FMath::Sqrt(X * X + Y * Y + Z * Z + W * W); }
 	constexpr float SizeSquared() const { return X * X + Y * Y + Z * Z + W * W; }
-	/** Unit XYZ with W 0; zero below Tolerance. */
+	// Unit XYZ with W 0; zero below Tolerance.
 	FVector4 GetSafeNormal(float Tolerance = SMALL_NUMBER) const
 	{
 		const float SquareSum = X * X + Y * Y + Z * Z;
@@ -57,10 +82,7 @@ struct CORE_API FVector4
 		}
 		return FVector4(0.f, 0.f, 0.f, 0.f);
 	}
-	bool ContainsNaN() const
-	{
-		return !FMath::IsFinite(X) || !FMath::IsFinite(Y) || !FMath::IsFinite(Z) || !FMath::IsFinite(W);
-	}
+	bool ContainsNaN() const { return !FMath::IsFinite(X) || !FMath::IsFinite(Y) || !FMath::IsFinite(Z) || !FMath::IsFinite(W); }
 };
 
 constexpr float Dot3(const FVector4& V1, const FVector4& V2)

@@ -4,16 +4,16 @@
 // members uninitialised on purpose.
 enum EForceInit
 {
-    ForceInit,
-    ForceInitToZero,
+	ForceInit,
+	ForceInitToZero,
 };
 
 enum ENoInit
 {
-    NoInit,
+	NoInit,
 };
 
 enum EInPlace
 {
-    InPlace,
+	InPlace,
 };

@@ -16,642 +16,656 @@ DEFINE_LOG_CATEGORY_STATIC(LogAssets, Log, All);
 
 namespace
 {
-	struct FObjectEntry
-	{
-		UObject* Object = nullptr;
-		const FAssetJson* Node = nullptr; // the object's part of the document ("Properties", "NativeData")
-		FString Label;                    // "" for the asset, "subobject 'Mesh'" for the others
-	};
+struct FObjectEntry
+{
+	UObject* Object = nullptr;
+	const FAssetJson* Node = nullptr; // the object's part of the document ("Properties", "NativeData")
+	FString Label;                    // "" for the asset, "subobject 'Mesh'" for the others
+};
 
-	struct FPendingPackage
-	{
-		FString PackageName;
-		FString ShownFile;
-		FAssetJson Document;
-		UPackage* Package = nullptr;
-		UObject* Asset = nullptr; // the object, or the class of a class asset; none while its parent class loads
-		TArray<FObjectEntry> Objects; // the asset first, then its subobjects depth-first
-		FCustomVersionContainer Versions;
-	};
+struct FPendingPackage
+{
+	FString PackageName;
+	FString ShownFile;
+	FAssetJson Document;
+	UPackage* Package = nullptr;
+	UObject* Asset = nullptr;     // the object, or the class of a class asset; none while its parent class loads
+	TArray<FObjectEntry> Objects; // the asset first, then its subobjects depth-first
+	FCustomVersionContainer Versions;
+};
 
-	// Everything one outermost load touches. Nested loads (references) join it, so a cycle of
-	// references finds the objects that are still loading, and a failure anywhere undoes all of it.
-	struct FLoadSession
-	{
-		std::vector<std::unique_ptr<FPendingPackage>> Packages;
-		TArray<FPendingPackage*> Completed;
-		TArray<UObject*> Created;
-		TArray<FString> Warnings;
-		FJsonReadContext ReadContext;
-		bool bFailed = false;
-		FString FirstError;
+// Everything one outermost load touches. Nested loads (references) join it, so a cycle of
+// references finds the objects that are still loading, and a failure anywhere undoes all of it.
+struct FLoadSession
+{
+	std::vector<std::unique_ptr<FPendingPackage>> Packages;
+	TArray<FPendingPackage*> Completed;
+	TArray<UObject*> Created;
+	TArray<FString> Warnings;
+	FJsonReadContext ReadContext;
+	bool bFailed = false;
+	FString FirstError;
 
-		FPendingPackage* Find(const FString& PackageName)
+	FPendingPackage* Find(const FString& PackageName)
+	{
+		for (const std::unique_ptr<FPendingPackage>& Package : Packages)
 		{
-			for (const std::unique_ptr<FPendingPackage>& Package : Packages)
+			if (Package->PackageName.Equals(PackageName, ESearchCase::IgnoreCase))
 			{
-				if (Package->PackageName.Equals(PackageName, ESearchCase::IgnoreCase))
-				{
-					return Package.get();
-				}
+				return Package.get();
 			}
-			return nullptr;
 		}
-	};
-
-	FLoadSession* GSession = nullptr;
-	TArray<FString> GLastWarnings;
-
-	FString FromStd(const std::string& Text)
-	{
-		return FString(std::string_view(Text));
+		return nullptr;
 	}
+};
 
-	UObject* Live(UObject* Object)
-	{
-		return IsValid(Object) ? Object : nullptr;
-	}
+FLoadSession* GSession = nullptr;
+TArray<FString> GLastWarnings;
 
-	UObject* FindChild(UObject* Outer, const FString& Name)
-	{
-		return Live(StaticFindObjectFast(UObject::StaticClass(), Outer, FName(*Name)));
-	}
+FString FromStd(const std::string& Text)
+{
+	return FString(std::string_view(Text));
+}
 
-	UObject* FindSubobjectPath(UObject* Asset, const FString& SubobjectPath)
-	{
-		UObject* Current = Asset;
-		TArray<FString> Parts;
-		SubobjectPath.ParseIntoArray(Parts, TEXT("."), true);
-		for (const FString& Part : Parts)
-		{
-			if (!Current)
-			{
-				return nullptr;
-			}
-			Current = FindChild(Current, Part);
-		}
-		return Current;
-	}
+UObject* Live(UObject* Object)
+{
+	return IsValid(Object) ? Object : nullptr;
+}
 
-	void DiscardObject(UObject* Object)
-	{
-		if (!Object || Object == GetTransientPackage())
-		{
-			return;
-		}
-		Object->ClearFlags(RF_Standalone | RF_Public);
-		const FName Discarded = MakeUniqueObjectName(GetTransientPackage(), Object->GetClass(), FName(TEXT("DiscardedLoad")));
-		Object->Rename(*Discarded.ToString(), GetTransientPackage());
-		if (!Object->IsRooted())
-		{
-			Object->MarkPendingKill();
-		}
-	}
+UObject* FindChild(UObject* Outer, const FString& Name)
+{
+	return Live(StaticFindObjectFast(UObject::StaticClass(), Outer, FName(*Name)));
+}
 
-	// The object inside a package (in memory) that a path names; class assets answer to both their class
-	// name "Name_C" and their asset name "Name".
-	UObject* FindInPackage(UPackage* Package, const FObjectPathParts& Parts)
+UObject* FindSubobjectPath(UObject* Asset, const FString& SubobjectPath)
+{
+	UObject* Current = Asset;
+	TArray<FString> Parts;
+	SubobjectPath.ParseIntoArray(Parts, TEXT("."), true);
+	for (const FString& Part : Parts)
 	{
-		if (!Package)
+		if (!Current)
 		{
 			return nullptr;
 		}
-		UObject* Asset = FindChild(Package, Parts.AssetName);
-		if (!Asset)
-		{
-			UObject* AsClass = FindChild(Package, Parts.AssetName + TEXT("_C"));
-			Asset = Cast<UClass>(AsClass) ? AsClass : nullptr;
-		}
-		if (!Asset || Parts.SubobjectPath.IsEmpty())
-		{
-			return Asset;
-		}
-		return FindSubobjectPath(Asset, Parts.SubobjectPath);
+		Current = FindChild(Current, Part);
+	}
+	return Current;
+}
+
+void DiscardObject(UObject* Object)
+{
+	if (!Object || Object == GetTransientPackage())
+	{
+		return;
+	}
+	Object->ClearFlags(RF_Standalone | RF_Public);
+	const FName Discarded = MakeUniqueObjectName(GetTransientPackage(), Object->GetClass(), FName(TEXT("DiscardedLoad")));
+	Object->Rename(*Discarded.ToString(), GetTransientPackage());
+	if (!Object->IsRooted())
+	{
+		Object->MarkPendingKill();
+	}
+}
+
+// The object inside a package (in memory) that a path names; class assets answer to both their class
+// name "Name_C" and their asset name "Name".
+UObject* FindInPackage(UPackage* Package, const FObjectPathParts& Parts)
+{
+	if (!Package)
+	{
+		return nullptr;
+	}
+	UObject* Asset = FindChild(Package, Parts.AssetName);
+	if (!Asset)
+	{
+		UObject* AsClass = FindChild(Package, Parts.AssetName + TEXT("_C"));
+		Asset = Cast<UClass>(AsClass) ? AsClass : nullptr;
+	}
+	if (!Asset || Parts.SubobjectPath.IsEmpty())
+	{
+		return Asset;
+	}
+	return FindSubobjectPath(Asset, Parts.SubobjectPath);
+}
+
+class FLoader
+{
+public:
+	explicit FLoader(FLoadSession& InSession) : Session(InSession) {}
+
+	// bAsReference: messages read "reference 'Path' does not resolve: why" (a property's value),
+	// otherwise just why (the object asked for by LoadObject).
+	UObject* Resolve(const FString& Path, UClass* RequiredClass, bool bWantClass, FString& OutError, bool bAsReference = true);
+
+private:
+	FPendingPackage* LoadPackage(const FString& PackageName, FString& OutError);
+	bool LoadObjectAsset(FPendingPackage& Pending, FString& OutError);
+	bool LoadClassAsset(FPendingPackage& Pending, FString& OutError);
+	bool CreateSubobjects(FPendingPackage& Pending, UObject* Outer, const FAssetJson& Node, const FString& OuterLabel, FString& OutError);
+	bool ReadVersions(FPendingPackage& Pending, FString& OutError);
+	bool ReadObject(FPendingPackage& Pending, const FObjectEntry& Entry, FString& OutError);
+	UPackage* MakePackage(const FString& PackageName);
+
+	FString Prefix(const FPendingPackage& Pending, const FString& Label) const
+	{
+		return Label.IsEmpty() ? Pending.ShownFile + TEXT(": ") : Pending.ShownFile + TEXT(": ") + Label + TEXT(": ");
 	}
 
-	class FLoader
+	FLoadSession& Session;
+};
+
+UObject* CheckClass(UObject* Found, const FString& Path, UClass* RequiredClass, bool bWantClass, FString& OutError)
+{
+	if (bWantClass)
 	{
-	public:
-		explicit FLoader(FLoadSession& InSession) : Session(InSession) {}
-
-		// bAsReference: messages read "reference 'Path' does not resolve: why" (a property's value),
-		// otherwise just why (the object asked for by LoadObject).
-		UObject* Resolve(const FString& Path, UClass* RequiredClass, bool bWantClass, FString& OutError, bool bAsReference = true);
-
-	private:
-		FPendingPackage* LoadPackage(const FString& PackageName, FString& OutError);
-		bool LoadObjectAsset(FPendingPackage& Pending, FString& OutError);
-		bool LoadClassAsset(FPendingPackage& Pending, FString& OutError);
-		bool CreateSubobjects(FPendingPackage& Pending, UObject* Outer, const FAssetJson& Node, const FString& OuterLabel, FString& OutError);
-		bool ReadVersions(FPendingPackage& Pending, FString& OutError);
-		bool ReadObject(FPendingPackage& Pending, const FObjectEntry& Entry, FString& OutError);
-		UPackage* MakePackage(const FString& PackageName);
-
-		FString Prefix(const FPendingPackage& Pending, const FString& Label) const
+		UClass* Class = Cast<UClass>(Found);
+		if (!Class)
 		{
-			return Label.IsEmpty() ? Pending.ShownFile + TEXT(": ") : Pending.ShownFile + TEXT(": ") + Label + TEXT(": ");
-		}
-
-		FLoadSession& Session;
-	};
-
-	UObject* CheckClass(UObject* Found, const FString& Path, UClass* RequiredClass, bool bWantClass, FString& OutError)
-	{
-		if (bWantClass)
-		{
-			UClass* Class = Cast<UClass>(Found);
-			if (!Class)
-			{
-				OutError = FString::Printf(TEXT("'%s' is a %s, expected a class"), *Path, *Found->GetClass()->GetName());
-				return nullptr;
-			}
-			if (RequiredClass && !Class->IsChildOf(RequiredClass))
-			{
-				OutError = FString::Printf(TEXT("class '%s' is not a subclass of %s"), *Path, *RequiredClass->GetName());
-				return nullptr;
-			}
-			return Class;
-		}
-		if (RequiredClass && !Found->IsA(RequiredClass))
-		{
-			OutError = FString::Printf(TEXT("'%s' is a %s, expected a %s"), *Path, *Found->GetClass()->GetName(), *RequiredClass->GetName());
+			OutError = FString::Printf(TEXT("'%s' is a %s, expected a class"), *Path, *Found->GetClass()->GetName());
 			return nullptr;
 		}
-		return Found;
+		if (RequiredClass && !Class->IsChildOf(RequiredClass))
+		{
+			OutError = FString::Printf(TEXT("class '%s' is not a subclass of %s"), *Path, *RequiredClass->GetName());
+			return nullptr;
+		}
+		return Class;
 	}
-
-	UObject* FLoader::Resolve(const FString& Path, UClass* RequiredClass, bool bWantClass, FString& OutError, bool bAsReference)
+	if (RequiredClass && !Found->IsA(RequiredClass))
 	{
-		const FString Lead = bAsReference ? FString::Printf(TEXT("reference '%s' does not resolve: "), *Path) : FString();
-		FObjectPathParts Parts;
-		if (!FPackageName::SplitObjectPath(Path, Parts, &OutError))
-		{
-			return nullptr;
-		}
-		if (FPackageName::IsScriptPackage(Parts.PackageName))
-		{
-			UObject* Found = FindInPackage(FindPackage(nullptr, *Parts.PackageName), Parts);
-			if (!Found)
-			{
-				OutError = FString::Printf(TEXT("'%s' does not resolve: no %s of that name is registered in %s"), *Path,
-					bWantClass ? TEXT("class") : TEXT("object"), *Parts.PackageName);
-				return nullptr;
-			}
-			return CheckClass(Found, Path, RequiredClass, bWantClass, OutError);
-		}
-		if (!FPackageName::IsContentPackage(Parts.PackageName))
-		{
-			// Objects of other packages (the transient package, level objects) resolve when in memory.
-			if (UObject* InMemory = FAssetLoader::FindObjectByPath(Path))
-			{
-				return CheckClass(InMemory, Path, RequiredClass, bWantClass, OutError);
-			}
-			FString FileBase;
-			FString Why;
-			FPackageName::TryConvertPackageNameToFileBase(Parts.PackageName, FileBase, Why); // explains the path
-			OutError = Lead + Why;
-			return nullptr;
-		}
+		OutError = FString::Printf(TEXT("'%s' is a %s, expected a %s"), *Path, *Found->GetClass()->GetName(), *RequiredClass->GetName());
+		return nullptr;
+	}
+	return Found;
+}
 
-		FPendingPackage* Pending = Session.Find(Parts.PackageName);
-		UObject* Found = nullptr;
-		if (Pending)
-		{
-			if (!Pending->Asset)
-			{
-				OutError = FString::Printf(TEXT("'%s' is needed to build itself (a data class cannot be its own ancestor)"), *Path);
-				return nullptr;
-			}
-			Found = FindInPackage(Pending->Package, Parts);
-		}
-		else
-		{
-			UPackage* InMemory = FindPackage(nullptr, *Parts.PackageName);
-			Found = IsValid(InMemory) ? FindInPackage(InMemory, Parts) : nullptr;
-			if (!Found)
-			{
-				FString LoadError;
-				Pending = LoadPackage(Parts.PackageName, LoadError);
-				if (!Pending)
-				{
-					OutError = Lead + LoadError;
-					return nullptr;
-				}
-				Found = FindInPackage(Pending->Package, Parts);
-			}
-		}
+UObject* FLoader::Resolve(const FString& Path, UClass* RequiredClass, bool bWantClass, FString& OutError, bool bAsReference)
+{
+	const FString Lead = bAsReference ? FString::Printf(TEXT("reference '%s' does not resolve: "), *Path) : FString();
+	FObjectPathParts Parts;
+	if (!FPackageName::SplitObjectPath(Path, Parts, &OutError))
+	{
+		return nullptr;
+	}
+	if (FPackageName::IsScriptPackage(Parts.PackageName))
+	{
+		UObject* Found = FindInPackage(FindPackage(nullptr, *Parts.PackageName), Parts);
 		if (!Found)
 		{
-			OutError = Lead + FString::Printf(TEXT("%s holds no object '%s'"), Pending ? *Pending->ShownFile : *Parts.PackageName,
-				*(Parts.SubobjectPath.IsEmpty() ? Parts.AssetName : Parts.AssetName + TEXT(":") + Parts.SubobjectPath));
+			OutError = FString::Printf(TEXT("'%s' does not resolve: no %s of that name is registered in %s"), *Path,
+				bWantClass ? TEXT("class") : TEXT("object"), *Parts.PackageName);
 			return nullptr;
 		}
 		return CheckClass(Found, Path, RequiredClass, bWantClass, OutError);
 	}
-
-	UPackage* FLoader::MakePackage(const FString& PackageName)
+	if (!FPackageName::IsContentPackage(Parts.PackageName))
 	{
-		UPackage* Existing = FindPackage(nullptr, *PackageName);
-		if (Live(Existing))
+		// Objects of other packages (the transient package, level objects) resolve when in memory.
+		if (UObject* InMemory = FAssetLoader::FindObjectByPath(Path))
 		{
-			return Existing;
+			return CheckClass(InMemory, Path, RequiredClass, bWantClass, OutError);
 		}
-		UPackage* Package = CreatePackage(nullptr, *PackageName);
-		Session.Created.Add(Package);
-		return Package;
+		FString FileBase;
+		FString Why;
+		FPackageName::TryConvertPackageNameToFileBase(Parts.PackageName, FileBase, Why); // explains the path
+		OutError = Lead + Why;
+		return nullptr;
 	}
 
-	FPendingPackage* FLoader::LoadPackage(const FString& PackageName, FString& OutError)
+	FPendingPackage* Pending = Session.Find(Parts.PackageName);
+	UObject* Found = nullptr;
+	if (Pending)
 	{
-		FString Filename;
-		if (!FPackageName::FindPackageFile(PackageName, Filename, OutError))
+		if (!Pending->Asset)
 		{
+			OutError = FString::Printf(TEXT("'%s' is needed to build itself (a data class cannot be its own ancestor)"), *Path);
 			return nullptr;
 		}
-		Session.Packages.push_back(std::make_unique<FPendingPackage>());
-		FPendingPackage& Pending = *Session.Packages.back();
-		Pending.PackageName = PackageName;
-		Pending.ShownFile = FProjectPaths::MakeRelativeToRoot(Filename);
-		if (!FAssetDocument::ReadFile(Filename, Pending.Document, OutError))
-		{
-			return nullptr;
-		}
-		if (!ReadVersions(Pending, OutError))
-		{
-			return nullptr;
-		}
-		const bool bOk = Pending.Document.contains("ParentClass") ? LoadClassAsset(Pending, OutError) : LoadObjectAsset(Pending, OutError);
-		if (!bOk)
-		{
-			return nullptr;
-		}
-		Session.Completed.Add(&Pending);
-		return &Pending;
+		Found = FindInPackage(Pending->Package, Parts);
 	}
-
-	bool FLoader::ReadVersions(FPendingPackage& Pending, FString& OutError)
+	else
 	{
-		const auto Found = Pending.Document.find("CustomVersions");
-		if (Found == Pending.Document.end())
+		UPackage* InMemory = FindPackage(nullptr, *Parts.PackageName);
+		Found = IsValid(InMemory) ? FindInPackage(InMemory, Parts) : nullptr;
+		if (!Found)
 		{
-			return true;
-		}
-		if (!Found->is_object())
-		{
-			OutError = Prefix(Pending, FString()) + FString::Printf(TEXT("'CustomVersions': expected an object of version numbers by name, found %s"),
-				FAssetDocument::DescribeType(*Found));
-			return false;
-		}
-		for (auto It = Found->begin(); It != Found->end(); ++It)
-		{
-			const FString Name = FromStd(It.key());
-			if (!It.value().is_number_integer() || It.value().get<int64>() < 0 || It.value().get<int64>() > 0x7fffffff)
+			FString LoadError;
+			Pending = LoadPackage(Parts.PackageName, LoadError);
+			if (!Pending)
 			{
-				OutError = Prefix(Pending, FString()) + FString::Printf(TEXT("'CustomVersions': expected a whole number for '%s', found %s"), *Name,
-					It.value().dump().c_str());
-				return false;
+				OutError = Lead + LoadError;
+				return nullptr;
 			}
-			const FCustomVersion* Registered = FCustomVersionContainer::GetRegistered().GetVersionByName(FName(*Name));
-			if (!Registered)
-			{
-				Session.Warnings.Add(Prefix(Pending, FString()) + FString::Printf(TEXT("custom version '%s' is not known; ignored"), *Name));
-				continue;
-			}
-			Pending.Versions.SetVersion(Registered->Key, int32(It.value().get<int64>()), Registered->FriendlyName);
+			Found = FindInPackage(Pending->Package, Parts);
 		}
+	}
+	if (!Found)
+	{
+		OutError = Lead +
+			FString::Printf(TEXT("%s holds no object '%s'"), Pending ? *Pending->ShownFile : *Parts.PackageName,
+				*(Parts.SubobjectPath.IsEmpty() ? Parts.AssetName : Parts.AssetName + TEXT(":") + Parts.SubobjectPath));
+		return nullptr;
+	}
+	return CheckClass(Found, Path, RequiredClass, bWantClass, OutError);
+}
+
+UPackage* FLoader::MakePackage(const FString& PackageName)
+{
+	UPackage* Existing = FindPackage(nullptr, *PackageName);
+	if (Live(Existing))
+	{
+		return Existing;
+	}
+	UPackage* Package = CreatePackage(nullptr, *PackageName);
+	Session.Created.Add(Package);
+	return Package;
+}
+
+FPendingPackage* FLoader::LoadPackage(const FString& PackageName, FString& OutError)
+{
+	FString Filename;
+	if (!FPackageName::FindPackageFile(PackageName, Filename, OutError))
+	{
+		return nullptr;
+	}
+	Session.Packages.push_back(std::make_unique<FPendingPackage>());
+	FPendingPackage& Pending = *Session.Packages.back();
+	Pending.PackageName = PackageName;
+	Pending.ShownFile = FProjectPaths::MakeRelativeToRoot(Filename);
+	if (!FAssetDocument::ReadFile(Filename, Pending.Document, OutError))
+	{
+		return nullptr;
+	}
+	if (!ReadVersions(Pending, OutError))
+	{
+		return nullptr;
+	}
+	const bool bOk = Pending.Document.contains("ParentClass") ? LoadClassAsset(Pending, OutError) : LoadObjectAsset(Pending, OutError);
+	if (!bOk)
+	{
+		return nullptr;
+	}
+	Session.Completed.Add(&Pending);
+	return &Pending;
+}
+
+bool FLoader::ReadVersions(FPendingPackage& Pending, FString& OutError)
+{
+	const auto Found = Pending.Document.find("CustomVersions");
+	if (Found == Pending.Document.end())
+	{
 		return true;
 	}
-
-	bool FLoader::LoadObjectAsset(FPendingPackage& Pending, FString& OutError)
+	if (!Found->is_object())
 	{
-		const FAssetJson& Document = Pending.Document;
-		const auto ClassNode = Document.find("Class");
-		if (ClassNode == Document.end() || !ClassNode->is_string())
+		OutError = Prefix(Pending, FString()) +
+			FString::Printf(
+				TEXT("'CustomVersions': expected an object of version numbers by name, found %s"), FAssetDocument::DescribeType(*Found));
+		return false;
+	}
+	for (auto It = Found->begin(); It != Found->end(); ++It)
+	{
+		const FString Name = FromStd(It.key());
+		if (!It.value().is_number_integer() || It.value().get<int64>() < 0 || It.value().get<int64>() > 0x7fffffff)
 		{
-			OutError = Prefix(Pending, FString()) + TEXT("'Class': expected the class path of the asset (\"/Script/Package.Class\"), or 'ParentClass' for a data class, found ") +
-				(ClassNode == Document.end() ? FString(TEXT("nothing")) : FString(FAssetDocument::DescribeType(*ClassNode)));
+			OutError = Prefix(Pending, FString()) +
+				FString::Printf(TEXT("'CustomVersions': expected a whole number for '%s', found %s"), *Name, It.value().dump().c_str());
 			return false;
 		}
+		const FCustomVersion* Registered = FCustomVersionContainer::GetRegistered().GetVersionByName(FName(*Name));
+		if (!Registered)
+		{
+			Session.Warnings.Add(Prefix(Pending, FString()) + FString::Printf(TEXT("custom version '%s' is not known; ignored"), *Name));
+			continue;
+		}
+		Pending.Versions.SetVersion(Registered->Key, int32(It.value().get<int64>()), Registered->FriendlyName);
+	}
+	return true;
+}
+
+bool FLoader::LoadObjectAsset(FPendingPackage& Pending, FString& OutError)
+{
+	const FAssetJson& Document = Pending.Document;
+	const auto ClassNode = Document.find("Class");
+	if (ClassNode == Document.end() || !ClassNode->is_string())
+	{
+		OutError = Prefix(Pending, FString()) +
+			TEXT("'Class': expected the class path of the asset (\"/Script/Package.Class\"), or 'ParentClass' for a data class, found ") +
+			(ClassNode == Document.end() ? FString(TEXT("nothing")) : FString(FAssetDocument::DescribeType(*ClassNode)));
+		return false;
+	}
+	FString Error;
+	UClass* Class = Cast<UClass>(Resolve(FromStd(ClassNode->get<std::string>()), UObject::StaticClass(), true, Error));
+	if (!Class)
+	{
+		OutError = Prefix(Pending, FString()) + TEXT("'Class': unknown class: ") + Error;
+		return false;
+	}
+	if (Class->HasAnyClassFlags(CLASS_Abstract))
+	{
+		OutError = Prefix(Pending, FString()) +
+			FString::Printf(TEXT("'Class': %s is abstract: expected a class that can have objects"), *Class->GetName());
+		return false;
+	}
+
+	FString Name = FPackageName::GetShortName(Pending.PackageName);
+	if (const auto NameNode = Document.find("Name"); NameNode != Document.end())
+	{
+		if (!NameNode->is_string() || NameNode->get_ref<const std::string&>().empty())
+		{
+			OutError = Prefix(Pending, FString()) + TEXT("'Name': expected the object's name as a string");
+			return false;
+		}
+		Name = FromStd(NameNode->get<std::string>());
+	}
+
+	Pending.Package = MakePackage(Pending.PackageName);
+	if (UObject* Existing = StaticFindObjectFast(UObject::StaticClass(), Pending.Package, FName(*Name)))
+	{
+		if (IsValid(Existing))
+		{
+			OutError = Prefix(Pending, FString()) +
+				FString::Printf(TEXT("'Name': %s already holds a loaded '%s'"), *Pending.PackageName, *Name);
+			return false;
+		}
+		DiscardObject(Existing); // destroyed but not yet collected: its name is free again
+	}
+	UObject* Asset = StaticConstructObject(
+		Class, Pending.Package, FName(*Name), RF_Public | RF_Standalone | RF_WasLoaded | RF_NeedPostLoad);
+	Session.Created.Add(Asset);
+	Pending.Asset = Asset;
+	Pending.Objects.Add(FObjectEntry{Asset, &Document, FString()});
+
+	if (!CreateSubobjects(Pending, Asset, Document, FString(), OutError))
+	{
+		return false;
+	}
+	for (const FObjectEntry& Entry : Pending.Objects)
+	{
+		if (!ReadObject(Pending, Entry, OutError))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+bool FLoader::CreateSubobjects(
+	FPendingPackage& Pending, UObject* Outer, const FAssetJson& Node, const FString& OuterLabel, FString& OutError)
+{
+	const auto List = Node.find("Subobjects");
+	if (List == Node.end())
+	{
+		return true;
+	}
+	const FString Where = OuterLabel.IsEmpty() ? FString(TEXT("'Subobjects'")) : OuterLabel + TEXT(": 'Subobjects'");
+	if (!List->is_array())
+	{
+		OutError = Prefix(Pending, FString()) + Where +
+			FString::Printf(TEXT(": expected an array of objects, found %s"), FAssetDocument::DescribeType(*List));
+		return false;
+	}
+	for (const FAssetJson& Sub : *List)
+	{
+		const auto ClassNode = Sub.is_object() ? Sub.find("Class") : Sub.end();
+		const auto NameNode = Sub.is_object() ? Sub.find("Name") : Sub.end();
+		if (!Sub.is_object() || ClassNode == Sub.end() || !ClassNode->is_string() || NameNode == Sub.end() || !NameNode->is_string() ||
+			NameNode->get_ref<const std::string&>().empty())
+		{
+			OutError = Prefix(Pending, FString()) + Where +
+				TEXT(": expected each subobject to be an object with a \"Class\" path and a \"Name\"");
+			return false;
+		}
+		const FString Name = FromStd(NameNode->get<std::string>());
+		const FString Label = (OuterLabel.IsEmpty() ? FString() : OuterLabel + TEXT(".")) + TEXT("subobject '") + Name + TEXT("'");
 		FString Error;
 		UClass* Class = Cast<UClass>(Resolve(FromStd(ClassNode->get<std::string>()), UObject::StaticClass(), true, Error));
 		if (!Class)
 		{
-			OutError = Prefix(Pending, FString()) + TEXT("'Class': unknown class: ") + Error;
+			OutError = Prefix(Pending, Label) + TEXT("'Class': unknown class: ") + Error;
 			return false;
 		}
-		if (Class->HasAnyClassFlags(CLASS_Abstract))
+		UObject* Object = StaticFindObjectFast(UObject::StaticClass(), Outer, FName(*Name));
+		if (Object && !IsValid(Object))
 		{
-			OutError = Prefix(Pending, FString()) + FString::Printf(TEXT("'Class': %s is abstract: expected a class that can have objects"), *Class->GetName());
-			return false;
-		}
-
-		FString Name = FPackageName::GetShortName(Pending.PackageName);
-		if (const auto NameNode = Document.find("Name"); NameNode != Document.end())
-		{
-			if (!NameNode->is_string() || NameNode->get_ref<const std::string&>().empty())
-			{
-				OutError = Prefix(Pending, FString()) + TEXT("'Name': expected the object's name as a string");
-				return false;
-			}
-			Name = FromStd(NameNode->get<std::string>());
-		}
-
-		Pending.Package = MakePackage(Pending.PackageName);
-		if (UObject* Existing = StaticFindObjectFast(UObject::StaticClass(), Pending.Package, FName(*Name)))
-		{
-			if (IsValid(Existing))
-			{
-				OutError = Prefix(Pending, FString()) + FString::Printf(TEXT("'Name': %s already holds a loaded '%s'"), *Pending.PackageName, *Name);
-				return false;
-			}
-			DiscardObject(Existing); // destroyed but not yet collected: its name is free again
-		}
-		UObject* Asset = StaticConstructObject(Class, Pending.Package, FName(*Name), RF_Public | RF_Standalone | RF_WasLoaded | RF_NeedPostLoad);
-		Session.Created.Add(Asset);
-		Pending.Asset = Asset;
-		Pending.Objects.Add(FObjectEntry{Asset, &Document, FString()});
-
-		if (!CreateSubobjects(Pending, Asset, Document, FString(), OutError))
-		{
-			return false;
-		}
-		for (const FObjectEntry& Entry : Pending.Objects)
-		{
-			if (!ReadObject(Pending, Entry, OutError))
-			{
-				return false;
-			}
-		}
-		return true;
-	}
-
-	bool FLoader::CreateSubobjects(FPendingPackage& Pending, UObject* Outer, const FAssetJson& Node, const FString& OuterLabel, FString& OutError)
-	{
-		const auto List = Node.find("Subobjects");
-		if (List == Node.end())
-		{
-			return true;
-		}
-		const FString Where = OuterLabel.IsEmpty() ? FString(TEXT("'Subobjects'")) : OuterLabel + TEXT(": 'Subobjects'");
-		if (!List->is_array())
-		{
-			OutError = Prefix(Pending, FString()) + Where + FString::Printf(TEXT(": expected an array of objects, found %s"), FAssetDocument::DescribeType(*List));
-			return false;
-		}
-		for (const FAssetJson& Sub : *List)
-		{
-			const auto ClassNode = Sub.is_object() ? Sub.find("Class") : Sub.end();
-			const auto NameNode = Sub.is_object() ? Sub.find("Name") : Sub.end();
-			if (!Sub.is_object() || ClassNode == Sub.end() || !ClassNode->is_string() || NameNode == Sub.end() || !NameNode->is_string() ||
-				NameNode->get_ref<const std::string&>().empty())
-			{
-				OutError = Prefix(Pending, FString()) + Where + TEXT(": expected each subobject to be an object with a \"Class\" path and a \"Name\"");
-				return false;
-			}
-			const FString Name = FromStd(NameNode->get<std::string>());
-			const FString Label = (OuterLabel.IsEmpty() ? FString() : OuterLabel + TEXT(".")) + TEXT("subobject '") + Name + TEXT("'");
-			FString Error;
-			UClass* Class = Cast<UClass>(Resolve(FromStd(ClassNode->get<std::string>()), UObject::StaticClass(), true, Error));
-			if (!Class)
-			{
-				OutError = Prefix(Pending, Label) + TEXT("'Class': unknown class: ") + Error;
-				return false;
-			}
-			UObject* Object = StaticFindObjectFast(UObject::StaticClass(), Outer, FName(*Name));
-			if (Object && !IsValid(Object))
-			{
-				DiscardObject(Object);
-				Object = nullptr;
-			}
-			if (Object)
-			{
-				// A default subobject the outer's constructor made: the file holds its values.
-				if (Object->GetClass() != Class)
-				{
-					OutError = Prefix(Pending, Label) + FString::Printf(TEXT("'Class': the object's constructor made it a %s, the file says %s"),
-						*Object->GetClass()->GetName(), *Class->GetName());
-					return false;
-				}
-				Object->SetFlags(RF_WasLoaded | RF_NeedPostLoad);
-			}
-			else
-			{
-				if (Class->HasAnyClassFlags(CLASS_Abstract))
-				{
-					OutError = Prefix(Pending, Label) + FString::Printf(TEXT("'Class': %s is abstract: expected a class that can have objects"), *Class->GetName());
-					return false;
-				}
-				Object = StaticConstructObject(Class, Outer, FName(*Name), RF_WasLoaded | RF_NeedPostLoad);
-				Session.Created.Add(Object);
-			}
-			Pending.Objects.Add(FObjectEntry{Object, &Sub, Label});
-			if (!CreateSubobjects(Pending, Object, Sub, Label, OutError))
-			{
-				return false;
-			}
-		}
-		return true;
-	}
-
-	bool FLoader::ReadObject(FPendingPackage& Pending, const FObjectEntry& Entry, FString& OutError)
-	{
-		const FAssetJson& Node = *Entry.Node;
-		if (const auto Properties = Node.find("Properties"); Properties != Node.end())
-		{
-			FString Error;
-			const FJsonValuePath Root;
-			const int32 FirstWarning = Session.Warnings.Num();
-			const bool bRead = FJsonPropertySerializer::ReadProperties(Entry.Object->GetClass(), Entry.Object, *Properties, Session.ReadContext, Root, Error);
-			for (int32 Index = FirstWarning; Index < Session.Warnings.Num(); ++Index)
-			{
-				Session.Warnings[Index] = Prefix(Pending, Entry.Label) + Session.Warnings[Index];
-			}
-			if (!bRead)
-			{
-				OutError = Prefix(Pending, Entry.Label) + Error;
-				return false;
-			}
-		}
-
-		std::vector<uint8> NativeData;
-		if (const auto Native = Node.find("NativeData"); Native != Node.end())
-		{
-			if (Native->is_binary())
-			{
-				NativeData = Native->get_binary();
-			}
-			else if (!Native->is_string() || !FAssetDocument::DecodeBase64(Native->get<std::string>(), NativeData))
-			{
-				OutError = Prefix(Pending, Entry.Label) + TEXT("'NativeData': expected base64 text or bytes");
-				return false;
-			}
-		}
-		FAssetArchive Archive(Pending.Versions, std::move(NativeData),
-			[this](const FString& Path, FString& Error) { return Resolve(Path, UObject::StaticClass(), false, Error); }, Pending.ShownFile);
-		Entry.Object->Serialize(Archive);
-		if (Archive.IsError())
-		{
-			OutError = Prefix(Pending, Entry.Label) + Archive.GetErrorText();
-			return false;
-		}
-		return true;
-	}
-
-	bool FLoader::LoadClassAsset(FPendingPackage& Pending, FString& OutError)
-	{
-		const FAssetJson& Document = Pending.Document;
-		const FAssetJson& ParentNode = Document["ParentClass"];
-		if (!ParentNode.is_string())
-		{
-			OutError = Prefix(Pending, FString()) + FString::Printf(TEXT("'ParentClass': expected a class path, found %s"), FAssetDocument::DescribeType(ParentNode));
-			return false;
-		}
-		FString Error;
-		UClass* Parent = Cast<UClass>(Resolve(FromStd(ParentNode.get<std::string>()), UObject::StaticClass(), true, Error));
-		if (!Parent)
-		{
-			OutError = Prefix(Pending, FString()) + TEXT("'ParentClass': unknown class: ") + Error;
-			return false;
-		}
-
-		Pending.Package = MakePackage(Pending.PackageName);
-		const FString ClassName = FPackageName::GetShortName(Pending.PackageName) + TEXT("_C");
-		UClass* Class = UClass::CreateRuntimeSubclass(Parent, FName(*ClassName), Pending.Package);
-		if (!Class)
-		{
-			OutError = Prefix(Pending, FString()) + FString::Printf(TEXT("cannot make the class %s from %s"), *ClassName, *Parent->GetName());
-			return false;
-		}
-		Session.Created.Add(Class);
-		Pending.Asset = Class;
-
-		UObject* Defaults = Class->GetDefaultObject();
-		if (const auto Values = Document.find("Defaults"); Values != Document.end())
-		{
-			const FJsonValuePath Root{nullptr, nullptr, INDEX_NONE};
-			if (!FJsonPropertySerializer::ReadProperties(Class, Defaults, *Values, Session.ReadContext, Root, Error))
-			{
-				OutError = Prefix(Pending, TEXT("'Defaults'")) + Error;
-				return false;
-			}
-		}
-		if (const auto Subobjects = Document.find("SubobjectDefaults"); Subobjects != Document.end())
-		{
-			if (!Subobjects->is_object())
-			{
-				OutError = Prefix(Pending, FString()) + TEXT("'SubobjectDefaults': expected an object of default subobject names");
-				return false;
-			}
-			for (auto It = Subobjects->begin(); It != Subobjects->end(); ++It)
-			{
-				const FString Name = FromStd(It.key());
-				UObject* Subobject = FindSubobjectPath(Defaults, Name);
-				if (!Subobject)
-				{
-					TArray<UObject*> Known;
-					Defaults->GetDefaultSubobjects(Known);
-					TArray<FString> Names;
-					for (UObject* Each : Known)
-					{
-						Names.Add(Each->GetName());
-					}
-					OutError = Prefix(Pending, FString()) + FString::Printf(TEXT("'SubobjectDefaults': %s has no default subobject '%s': expected one of %s"),
-						*Parent->GetName(), *Name, Names.IsEmpty() ? TEXT("(none)") : *FString::Join(Names, TEXT(", ")));
-					return false;
-				}
-				const FJsonValuePath Root{nullptr, nullptr, INDEX_NONE};
-				if (!FJsonPropertySerializer::ReadProperties(Subobject->GetClass(), Subobject, It.value(), Session.ReadContext, Root, Error))
-				{
-					OutError = Prefix(Pending, FString::Printf(TEXT("'SubobjectDefaults' '%s'"), *Name)) + Error;
-					return false;
-				}
-			}
-		}
-		// A configured value beats the data class's default, as it beats a constructor's.
-		Defaults->LoadConfig();
-		return true;
-	}
-
-	void Rollback(FLoadSession& Session)
-	{
-		for (int32 Index = Session.Created.Num() - 1; Index >= 0; --Index)
-		{
-			UObject* Object = Session.Created[Index];
-			if (!IsValid(Object))
-			{
-				continue;
-			}
-			TArray<UObject*> Inner;
-			GetObjectsWithOuter(Object, Inner, true);
-			for (UObject* Each : Inner)
-			{
-				Each->ClearFlags(RF_Standalone | RF_Public);
-				Each->MarkPendingKill();
-			}
 			DiscardObject(Object);
+			Object = nullptr;
+		}
+		if (Object)
+		{
+			// A default subobject the outer's constructor made: the file holds its values.
+			if (Object->GetClass() != Class)
+			{
+				OutError = Prefix(Pending, Label) +
+					FString::Printf(TEXT("'Class': the object's constructor made it a %s, the file says %s"),
+						*Object->GetClass()->GetName(), *Class->GetName());
+				return false;
+			}
+			Object->SetFlags(RF_WasLoaded | RF_NeedPostLoad);
+		}
+		else
+		{
+			if (Class->HasAnyClassFlags(CLASS_Abstract))
+			{
+				OutError = Prefix(Pending, Label) +
+					FString::Printf(TEXT("'Class': %s is abstract: expected a class that can have objects"), *Class->GetName());
+				return false;
+			}
+			Object = StaticConstructObject(Class, Outer, FName(*Name), RF_WasLoaded | RF_NeedPostLoad);
+			Session.Created.Add(Object);
+		}
+		Pending.Objects.Add(FObjectEntry{Object, &Sub, Label});
+		if (!CreateSubobjects(Pending, Object, Sub, Label, OutError))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+bool FLoader::ReadObject(FPendingPackage& Pending, const FObjectEntry& Entry, FString& OutError)
+{
+	const FAssetJson& Node = *Entry.Node;
+	if (const auto Properties = Node.find("Properties"); Properties != Node.end())
+	{
+		FString Error;
+		const FJsonValuePath Root;
+		const int32 FirstWarning = Session.Warnings.Num();
+		const bool bRead = FJsonPropertySerializer::ReadProperties(
+			Entry.Object->GetClass(), Entry.Object, *Properties, Session.ReadContext, Root, Error);
+		for (int32 Index = FirstWarning; Index < Session.Warnings.Num(); ++Index)
+		{
+			Session.Warnings[Index] = Prefix(Pending, Entry.Label) + Session.Warnings[Index];
+		}
+		if (!bRead)
+		{
+			OutError = Prefix(Pending, Entry.Label) + Error;
+			return false;
 		}
 	}
 
-	void Finish(FLoadSession& Session)
+	std::vector<uint8> NativeData;
+	if (const auto Native = Node.find("NativeData"); Native != Node.end())
 	{
-		for (FPendingPackage* Pending : Session.Completed)
+		if (Native->is_binary())
 		{
-			for (int32 Index = Pending->Objects.Num() - 1; Index >= 0; --Index)
+			NativeData = Native->get_binary();
+		}
+		else if (!Native->is_string() || !FAssetDocument::DecodeBase64(Native->get<std::string>(), NativeData))
+		{
+			OutError = Prefix(Pending, Entry.Label) + TEXT("'NativeData': expected base64 text or bytes");
+			return false;
+		}
+	}
+	FAssetArchive Archive(
+		Pending.Versions, std::move(NativeData),
+		[this](const FString& Path, FString& Error) { return Resolve(Path, UObject::StaticClass(), false, Error); }, Pending.ShownFile);
+	Entry.Object->Serialize(Archive);
+	if (Archive.IsError())
+	{
+		OutError = Prefix(Pending, Entry.Label) + Archive.GetErrorText();
+		return false;
+	}
+	return true;
+}
+
+bool FLoader::LoadClassAsset(FPendingPackage& Pending, FString& OutError)
+{
+	const FAssetJson& Document = Pending.Document;
+	const FAssetJson& ParentNode = Document["ParentClass"];
+	if (!ParentNode.is_string())
+	{
+		OutError = Prefix(Pending, FString()) +
+			FString::Printf(TEXT("'ParentClass': expected a class path, found %s"), FAssetDocument::DescribeType(ParentNode));
+		return false;
+	}
+	FString Error;
+	UClass* Parent = Cast<UClass>(Resolve(FromStd(ParentNode.get<std::string>()), UObject::StaticClass(), true, Error));
+	if (!Parent)
+	{
+		OutError = Prefix(Pending, FString()) + TEXT("'ParentClass': unknown class: ") + Error;
+		return false;
+	}
+
+	Pending.Package = MakePackage(Pending.PackageName);
+	const FString ClassName = FPackageName::GetShortName(Pending.PackageName) + TEXT("_C");
+	UClass* Class = UClass::CreateRuntimeSubclass(Parent, FName(*ClassName), Pending.Package);
+	if (!Class)
+	{
+		OutError = Prefix(Pending, FString()) + FString::Printf(TEXT("cannot make the class %s from %s"), *ClassName, *Parent->GetName());
+		return false;
+	}
+	Session.Created.Add(Class);
+	Pending.Asset = Class;
+
+	UObject* Defaults = Class->GetDefaultObject();
+	if (const auto Values = Document.find("Defaults"); Values != Document.end())
+	{
+		const FJsonValuePath Root{nullptr, nullptr, INDEX_NONE};
+		if (!FJsonPropertySerializer::ReadProperties(Class, Defaults, *Values, Session.ReadContext, Root, Error))
+		{
+			OutError = Prefix(Pending, TEXT("'Defaults'")) + Error;
+			return false;
+		}
+	}
+	if (const auto Subobjects = Document.find("SubobjectDefaults"); Subobjects != Document.end())
+	{
+		if (!Subobjects->is_object())
+		{
+			OutError = Prefix(Pending, FString()) + TEXT("'SubobjectDefaults': expected an object of default subobject names");
+			return false;
+		}
+		for (auto It = Subobjects->begin(); It != Subobjects->end(); ++It)
+		{
+			const FString Name = FromStd(It.key());
+			UObject* Subobject = FindSubobjectPath(Defaults, Name);
+			if (!Subobject)
 			{
-				UObject* Object = Pending->Objects[Index].Object;
-				if (Object->HasAnyFlags(RF_NeedPostLoad))
+				TArray<UObject*> Known;
+				Defaults->GetDefaultSubobjects(Known);
+				TArray<FString> Names;
+				for (UObject* Each : Known)
 				{
-					Object->ClearFlags(RF_NeedPostLoad);
-					Object->PostLoad();
+					Names.Add(Each->GetName());
 				}
-				Object->SetFlags(RF_LoadCompleted);
+				OutError = Prefix(Pending, FString()) +
+					FString::Printf(TEXT("'SubobjectDefaults': %s has no default subobject '%s': expected one of %s"), *Parent->GetName(),
+						*Name, Names.IsEmpty() ? TEXT("(none)") : *FString::Join(Names, TEXT(", ")));
+				return false;
+			}
+			const FJsonValuePath Root{nullptr, nullptr, INDEX_NONE};
+			if (!FJsonPropertySerializer::ReadProperties(Subobject->GetClass(), Subobject, It.value(), Session.ReadContext, Root, Error))
+			{
+				OutError = Prefix(Pending, FString::Printf(TEXT("'SubobjectDefaults' '%s'"), *Name)) + Error;
+				return false;
 			}
 		}
 	}
+	// A configured value beats the data class's default, as it beats a constructor's.
+	Defaults->LoadConfig();
+	return true;
+}
 
-	// Runs one reference resolution as its own load, or inside the load already running.
-	UObject* RunLoad(const FString& Path, UClass* RequiredClass, bool bWantClass, FString& OutError, bool bAsReference)
+void Rollback(FLoadSession& Session)
+{
+	for (int32 Index = Session.Created.Num() - 1; Index >= 0; --Index)
 	{
-		if (GSession)
+		UObject* Object = Session.Created[Index];
+		if (!IsValid(Object))
 		{
-			UObject* Result = FLoader(*GSession).Resolve(Path, RequiredClass, bWantClass, OutError, bAsReference);
-			if (!Result && !GSession->bFailed)
+			continue;
+		}
+		TArray<UObject*> Inner;
+		GetObjectsWithOuter(Object, Inner, true);
+		for (UObject* Each : Inner)
+		{
+			Each->ClearFlags(RF_Standalone | RF_Public);
+			Each->MarkPendingKill();
+		}
+		DiscardObject(Object);
+	}
+}
+
+void Finish(FLoadSession& Session)
+{
+	for (FPendingPackage* Pending : Session.Completed)
+	{
+		for (int32 Index = Pending->Objects.Num() - 1; Index >= 0; --Index)
+		{
+			UObject* Object = Pending->Objects[Index].Object;
+			if (Object->HasAnyFlags(RF_NeedPostLoad))
 			{
-				GSession->bFailed = true;
-				GSession->FirstError = OutError;
+				Object->ClearFlags(RF_NeedPostLoad);
+				Object->PostLoad();
 			}
-			return Result;
+			Object->SetFlags(RF_LoadCompleted);
 		}
+	}
+}
 
-		FLoadSession Session;
-		GSession = &Session;
-		Session.ReadContext.Warnings = &Session.Warnings;
-		Session.ReadContext.ResolveReference = [](const FString& RefPath, UClass* Required, bool bClass, FString& Error) {
-			return RunLoad(RefPath, Required, bClass, Error, true);
-		};
-		UObject* Result = FLoader(Session).Resolve(Path, RequiredClass, bWantClass, OutError, bAsReference);
-		GSession = nullptr;
-
-		if (Session.bFailed && Result)
+// Runs one reference resolution as its own load, or inside the load already running.
+UObject* RunLoad(const FString& Path, UClass* RequiredClass, bool bWantClass, FString& OutError, bool bAsReference)
+{
+	if (GSession)
+	{
+		UObject* Result = FLoader(*GSession).Resolve(Path, RequiredClass, bWantClass, OutError, bAsReference);
+		if (!Result && !GSession->bFailed)
 		{
-			// Something inside failed although the caller carried on (a Serialize override that tolerates a
-			// missing reference, for example): the whole load is refused all the same.
-			OutError = Session.FirstError;
-			Result = nullptr;
+			GSession->bFailed = true;
+			GSession->FirstError = OutError;
 		}
-		GLastWarnings = Session.Warnings;
-		for (const FString& Warning : Session.Warnings)
-		{
-			UE_LOG(LogAssets, Warning, TEXT("%s"), *Warning);
-		}
-		if (!Result)
-		{
-			Rollback(Session);
-			return nullptr;
-		}
-		Finish(Session);
 		return Result;
 	}
+
+	FLoadSession Session;
+	GSession = &Session;
+	Session.ReadContext.Warnings = &Session.Warnings;
+	Session.ReadContext.ResolveReference = [](const FString& RefPath, UClass* Required, bool bClass, FString& Error)
+	{ return RunLoad(RefPath, Required, bClass, Error, true); };
+	UObject* Result = FLoader(Session).Resolve(Path, RequiredClass, bWantClass, OutError, bAsReference);
+	GSession = nullptr;
+
+	if (Session.bFailed && Result)
+	{
+		// Something inside failed although the caller carried on (a Serialize override that tolerates a
+		// missing reference, for example): the whole load is refused all the same.
+		OutError = Session.FirstError;
+		Result = nullptr;
+	}
+	GLastWarnings = Session.Warnings;
+	for (const FString& Warning : Session.Warnings)
+	{
+		UE_LOG(LogAssets, Warning, TEXT("%s"), *Warning);
+	}
+	if (!Result)
+	{
+		Rollback(Session);
+		return nullptr;
+	}
+	Finish(Session);
+	return Result;
+}
 }
 
 UObject* FAssetLoader::FindObjectByPath(const FString& Path)
@@ -748,16 +762,16 @@ const TArray<FString>& FAssetLoader::GetLastWarnings()
 
 namespace
 {
-	FString JoinOuterPath(UObject* Outer, const TCHAR* Name)
+FString JoinOuterPath(UObject* Outer, const TCHAR* Name)
+{
+	if (!Outer || !Name || Name[0] == '/')
 	{
-		if (!Outer || !Name || Name[0] == '/')
-		{
-			return FString(Name ? Name : TEXT(""));
-		}
-		const bool bOuterIsPackage = Outer->IsA<UPackage>();
-		const bool bOuterIsAsset = !bOuterIsPackage && Outer->GetOuter() && Outer->GetOuter()->IsA<UPackage>();
-		return Outer->GetPathName() + (bOuterIsPackage ? TEXT(".") : bOuterIsAsset ? TEXT(":") : TEXT(".")) + Name;
+		return FString(Name ? Name : TEXT(""));
 	}
+	const bool bOuterIsPackage = Outer->IsA<UPackage>();
+	const bool bOuterIsAsset = !bOuterIsPackage && Outer->GetOuter() && Outer->GetOuter()->IsA<UPackage>();
+	return Outer->GetPathName() + (bOuterIsPackage ? TEXT(".") : bOuterIsAsset ? TEXT(":") : TEXT(".")) + Name;
+}
 }
 
 UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, uint32 LoadFlags)

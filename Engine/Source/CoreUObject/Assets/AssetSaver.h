@@ -23,10 +23,11 @@ public:
 	// Saves Asset and the objects inside it as the asset at ObjectPath ("/Game/Dir/Name.Name"), in
 	// <root>/Content/Dir/Name.json or .cbor (removing the file of the other format, so a later load
 	// reads this one). References to Asset and its subobjects are written with ObjectPath.
-	static bool SaveObject(UObject* Asset, const FString& ObjectPath, EAssetFileFormat Format = EAssetFileFormat::Json,
-		FString* OutError = nullptr);
+	static bool SaveObject(
+		UObject* Asset, const FString& ObjectPath, EAssetFileFormat Format = EAssetFileFormat::Json, FString* OutError = nullptr);
 	// Saves into an explicit file, the format chosen by its extension.
 	static bool SavePackage(UObject* Asset, const FString& ObjectPath, const FString& Filename, FString* OutError = nullptr);
 	// The document alone.
-	static bool MakeDocument(UObject* Asset, const FString& ObjectPath, EAssetFileFormat Format, FAssetJson& OutDocument, FString& OutError);
+	static bool MakeDocument(
+		UObject* Asset, const FString& ObjectPath, EAssetFileFormat Format, FAssetJson& OutDocument, FString& OutError);
 };

@@ -7,38 +7,38 @@
 
 namespace
 {
-	void SetError(FString* OutError, const FString& Message)
+void SetError(FString* OutError, const FString& Message)
+{
+	if (OutError)
 	{
-		if (OutError)
-		{
-			*OutError = Message;
-		}
+		*OutError = Message;
 	}
+}
 
-	bool FileExists(const FString& Path)
-	{
-		std::error_code Error;
-		return std::filesystem::is_regular_file(std::filesystem::path(*Path), Error);
-	}
+bool FileExists(const FString& Path)
+{
+	std::error_code Error;
+	return std::filesystem::is_regular_file(std::filesystem::path(*Path), Error);
+}
 
-	// The package names were checked segment by segment, but a link inside the folder can still point out.
-	bool ResolvesInside(const FString& Root, const FString& Filename)
+// The package names were checked segment by segment, but a link inside the folder can still point out.
+bool ResolvesInside(const FString& Root, const FString& Filename)
+{
+	namespace fs = std::filesystem;
+	std::error_code Error;
+	const fs::path RealRoot = fs::weakly_canonical(fs::path(*Root), Error);
+	if (Error)
 	{
-		namespace fs = std::filesystem;
-		std::error_code Error;
-		const fs::path RealRoot = fs::weakly_canonical(fs::path(*Root), Error);
-		if (Error)
-		{
-			return false;
-		}
-		const fs::path RealFile = fs::weakly_canonical(fs::path(*Filename), Error);
-		if (Error)
-		{
-			return false;
-		}
-		const fs::path Relative = RealFile.lexically_relative(RealRoot);
-		return !Relative.empty() && *Relative.begin() != fs::path("..") && *Relative.begin() != fs::path(".");
+		return false;
 	}
+	const fs::path RealFile = fs::weakly_canonical(fs::path(*Filename), Error);
+	if (Error)
+	{
+		return false;
+	}
+	const fs::path Relative = RealFile.lexically_relative(RealRoot);
+	return !Relative.empty() && *Relative.begin() != fs::path("..") && *Relative.begin() != fs::path(".");
+}
 }
 
 bool FPackageName::SplitObjectPath(const FString& ObjectPath, FObjectPathParts& OutParts, FString* OutError)
@@ -52,7 +52,8 @@ bool FPackageName::SplitObjectPath(const FString& ObjectPath, FObjectPathParts& 
 	// The asset part starts at the first '.' after the last '/', so "/Game/../X.X" keeps its ".." for
 	// the checks of the package name.
 	const int32 LastSlash = ObjectPath.Find(TEXT("/"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
-	const int32 Dot = ObjectPath.Find(TEXT("."), ESearchCase::CaseSensitive, ESearchDir::FromStart, LastSlash == INDEX_NONE ? 0 : LastSlash + 1);
+	const int32 Dot = ObjectPath.Find(
+		TEXT("."), ESearchCase::CaseSensitive, ESearchDir::FromStart, LastSlash == INDEX_NONE ? 0 : LastSlash + 1);
 	if (Dot == INDEX_NONE)
 	{
 		OutParts.PackageName = ObjectPath;
@@ -113,7 +114,8 @@ bool FPackageName::TryConvertPackageNameToFileBase(const FString& PackageName, F
 	}
 	else
 	{
-		OutError = FString::Printf(TEXT("path '%s' is not in a content folder: expected it to start with /Game/ or /Engine/"), *PackageName);
+		OutError = FString::Printf(
+			TEXT("path '%s' is not in a content folder: expected it to start with /Game/ or /Engine/"), *PackageName);
 		return false;
 	}
 
@@ -123,11 +125,12 @@ bool FPackageName::TryConvertPackageNameToFileBase(const FString& PackageName, F
 	for (int32 Index = 0; Index <= Length; ++Index)
 	{
 		const char Char = Index < Length ? Text[Index] : '/';
-		if (Char == '\\' || Char == ':' || static_cast<unsigned char>(Char) < 0x20 || Char == '*' || Char == '?' ||
-			Char == '"' || Char == '<' || Char == '>' || Char == '|')
+		if (Char == '\\' || Char == ':' || static_cast<unsigned char>(Char) < 0x20 || Char == '*' || Char == '?' || Char == '"' ||
+			Char == '<' || Char == '>' || Char == '|')
 		{
-			OutError = FString::Printf(TEXT("path '%s' leaves the content folder or is not a valid package name: character '%c' is not allowed"),
-				*PackageName, Char < 0x20 ? '?' : Char);
+			OutError = FString::Printf(
+				TEXT("path '%s' leaves the content folder or is not a valid package name: character '%c' is not allowed"), *PackageName,
+				Char < 0x20 ? '?' : Char);
 			return false;
 		}
 		if (Char == '/')

@@ -9,99 +9,115 @@
 
 namespace
 {
-	std::string_view Trim(std::string_view Text)
+std::string_view Trim(std::string_view Text)
+{
+	size_t Start = 0;
+	while (Start < Text.size() && (Text[Start] == ' ' || Text[Start] == '\t'))
 	{
-		size_t Start = 0;
-		while (Start < Text.size() && (Text[Start] == ' ' || Text[Start] == '\t'))
-		{
-			++Start;
-		}
-		size_t End = Text.size();
-		while (End > Start && (Text[End - 1] == ' ' || Text[End - 1] == '\t' || Text[End - 1] == '\r'))
-		{
-			--End;
-		}
-		return Text.substr(Start, End - Start);
+		++Start;
 	}
-
-	FString ToFString(std::string_view Text)
+	size_t End = Text.size();
+	while (End > Start && (Text[End - 1] == ' ' || Text[End - 1] == '\t' || Text[End - 1] == '\r'))
 	{
-		return FString(std::string(Text).c_str());
+		--End;
 	}
+	return Text.substr(Start, End - Start);
+}
 
-	// Removes the quotes of a value written as one quoted string; false when the closing quote is missing.
-	bool UnquoteValue(std::string_view Value, std::string& Out)
+FString ToFString(std::string_view Text)
+{
+	return FString(std::string(Text).c_str());
+}
+
+// Removes the quotes of a value written as one quoted string; false when the closing quote is missing.
+bool UnquoteValue(std::string_view Value, std::string& Out)
+{
+	Out.clear();
+	for (size_t Index = 1; Index < Value.size(); ++Index)
 	{
-		Out.clear();
-		for (size_t Index = 1; Index < Value.size(); ++Index)
+		const char Char = Value[Index];
+		if (Char == '"')
 		{
-			const char Char = Value[Index];
-			if (Char == '"')
-			{
-				return Index == Value.size() - 1;
-			}
-			if (Char == '\\' && Index + 1 < Value.size())
-			{
-				const char Next = Value[++Index];
-				switch (Next)
-				{
-				case 'n': Out += '\n'; break;
-				case 't': Out += '\t'; break;
-				default: Out += Next; break; // \" and \\ and anything else stand for themselves
-				}
-				continue;
-			}
-			Out += Char;
+			return Index == Value.size() - 1;
 		}
+		if (Char == '\\' && Index + 1 < Value.size())
+		{
+			const char Next = Value[++Index];
+			switch (Next)
+			{
+				case 'n':
+					Out += '\n';
+					break;
+				case 't':
+					Out += '\t';
+					break;
+				default:
+					Out += Next;
+					break; // \" and \\ and anything else stand for themselves
+			}
+			continue;
+		}
+		Out += Char;
+	}
+	return false;
+}
+
+// True when the value is exactly one quoted string, "like \"this\"".
+bool IsSingleQuotedString(std::string_view Value)
+{
+	if (Value.size() < 2 || Value.front() != '"')
+	{
 		return false;
 	}
-
-	// True when the value is exactly one quoted string, "like \"this\"".
-	bool IsSingleQuotedString(std::string_view Value)
+	for (size_t Index = 1; Index < Value.size(); ++Index)
 	{
-		if (Value.size() < 2 || Value.front() != '"')
+		if (Value[Index] == '\\')
 		{
-			return false;
+			++Index;
 		}
-		for (size_t Index = 1; Index < Value.size(); ++Index)
+		else if (Value[Index] == '"')
 		{
-			if (Value[Index] == '\\')
-			{
-				++Index;
-			}
-			else if (Value[Index] == '"')
-			{
-				return Index == Value.size() - 1;
-			}
+			return Index == Value.size() - 1;
 		}
-		return false;
 	}
+	return false;
+}
 
-	FString QuoteIfNeeded(const FString& Value)
+FString QuoteIfNeeded(const FString& Value)
+{
+	const std::string_view Text(*Value);
+	const bool bNeedsQuotes = !Text.empty() &&
+		(Text.front() == ' ' || Text.front() == '\t' || Text.back() == ' ' || Text.back() == '\t' ||
+			Text.find('\n') != std::string_view::npos || IsSingleQuotedString(Text));
+	if (!bNeedsQuotes)
 	{
-		const std::string_view Text(*Value);
-		const bool bNeedsQuotes = !Text.empty() &&
-			(Text.front() == ' ' || Text.front() == '\t' || Text.back() == ' ' || Text.back() == '\t' ||
-			 Text.find('\n') != std::string_view::npos || IsSingleQuotedString(Text));
-		if (!bNeedsQuotes)
-		{
-			return Value;
-		}
-		std::string Out = "\"";
-		for (const char Char : Text)
-		{
-			switch (Char)
-			{
-			case '"': Out += "\\\""; break;
-			case '\\': Out += "\\\\"; break;
-			case '\n': Out += "\\n"; break;
-			case '\t': Out += "\\t"; break;
-			default: Out += Char; break;
-			}
-		}
-		Out += '"';
-		return ToFString(Out);
+		return Value;
 	}
+	std::string Out = "\"";
+	for (const char Char : Text)
+	{
+		switch (Char)
+		{
+			case '"':
+				Out += "\\\"";
+				break;
+			case '\\':
+				Out += "\\\\";
+				break;
+			case '\n':
+				Out += "\\n";
+				break;
+			case '\t':
+				Out += "\\t";
+				break;
+			default:
+				Out += Char;
+				break;
+		}
+	}
+	Out += '"';
+	return ToFString(Out);
+}
 }
 
 const FConfigValue* FConfigSection::Find(FName Key) const
@@ -296,11 +312,21 @@ bool FConfigFile::Combine(const FString& Text, const FString& SourceFile, TArray
 		FConfigSection& Section = Sections[SectionIndex];
 		switch (Op)
 		{
-		case '+': Section.AddUnique(KeyName, ConfigValue); break;
-		case '.': Section.Add(KeyName, ConfigValue); break;
-		case '-': Section.RemoveValue(KeyName, ConfigValue.Value); break;
-		case '!': Section.RemoveKey(KeyName); break;
-		default: Section.Set(KeyName, ConfigValue); break;
+			case '+':
+				Section.AddUnique(KeyName, ConfigValue);
+				break;
+			case '.':
+				Section.Add(KeyName, ConfigValue);
+				break;
+			case '-':
+				Section.RemoveValue(KeyName, ConfigValue.Value);
+				break;
+			case '!':
+				Section.RemoveKey(KeyName);
+				break;
+			default:
+				Section.Set(KeyName, ConfigValue);
+				break;
 		}
 	}
 	return bOk;

@@ -6,37 +6,37 @@
 
 namespace
 {
-	FString FindDefaultRoot()
+FString FindDefaultRoot()
+{
+	namespace fs = std::filesystem;
+	if (const char* Env = std::getenv("BRENN_ROOT"); Env && *Env)
 	{
-		namespace fs = std::filesystem;
-		if (const char* Env = std::getenv("BRENN_ROOT"); Env && *Env)
+		return FString(Env);
+	}
+	std::error_code Error;
+	fs::path Exe = fs::read_symlink("/proc/self/exe", Error);
+	if (!Error)
+	{
+		for (fs::path Dir = Exe.parent_path(); !Dir.empty(); Dir = Dir.parent_path())
 		{
-			return FString(Env);
-		}
-		std::error_code Error;
-		fs::path Exe = fs::read_symlink("/proc/self/exe", Error);
-		if (!Error)
-		{
-			for (fs::path Dir = Exe.parent_path(); !Dir.empty(); Dir = Dir.parent_path())
+			if (fs::is_directory(Dir / "Engine" / "Config", Error))
 			{
-				if (fs::is_directory(Dir / "Engine" / "Config", Error))
-				{
-					return FString(Dir.string().c_str());
-				}
-				if (Dir == Dir.root_path())
-				{
-					break;
-				}
+				return FString(Dir.string().c_str());
+			}
+			if (Dir == Dir.root_path())
+			{
+				break;
 			}
 		}
-		return FString(fs::current_path(Error).string().c_str());
 	}
+	return FString(fs::current_path(Error).string().c_str());
+}
 
-	FString& RootStorage()
-	{
-		static FString Root = FindDefaultRoot();
-		return Root;
-	}
+FString& RootStorage()
+{
+	static FString Root = FindDefaultRoot();
+	return Root;
+}
 }
 
 const FString& FProjectPaths::RootDir()

@@ -8,11 +8,11 @@
 class COREUOBJECT_API FProjectPaths
 {
 public:
-	static const FString& RootDir();               // no trailing slash
+	static const FString& RootDir();                // no trailing slash
 	static void SetRootDir(const FString& NewRoot); // tests and tools; does not reload what is loaded
 
-	static FString EngineConfigDir();  // <root>/Engine/Config
-	static FString ProjectConfigDir(); // <root>/Config
+	static FString EngineConfigDir();   // <root>/Engine/Config
+	static FString ProjectConfigDir();  // <root>/Config
 	static FString ProjectContentDir(); // <root>/Content
 	static FString EngineContentDir();  // <root>/Engine/Content
 

@@ -10,11 +10,11 @@ DEFINE_LOG_CATEGORY_STATIC(LogConfig, Log, All);
 
 namespace
 {
-	FConfigCacheIni& TheConfigCache()
-	{
-		static FConfigCacheIni Cache;
-		return Cache;
-	}
+FConfigCacheIni& TheConfigCache()
+{
+	static FConfigCacheIni Cache;
+	return Cache;
+}
 }
 
 FConfigCacheIni* GConfig = &TheConfigCache();

@@ -6,13 +6,13 @@
 class COREUOBJECT_API IModuleInterface
 {
 public:
-    virtual ~IModuleInterface() = default;
+	virtual ~IModuleInterface() = default;
 
-    virtual void StartupModule() {}
-    virtual void PreUnloadCallback() {}
-    virtual void PostLoadCallback() {}
-    virtual void ShutdownModule() {}
-    virtual bool SupportsDynamicReloading() { return true; }
-    virtual bool SupportsAutomaticShutdown() { return true; }
-    virtual bool IsGameModule() const { return false; }
+	virtual void StartupModule() {}
+	virtual void PreUnloadCallback() {}
+	virtual void PostLoadCallback() {}
+	virtual void ShutdownModule() {}
+	virtual bool SupportsDynamicReloading() { return true; }
+	virtual bool SupportsAutomaticShutdown() { return true; }
+	virtual bool IsGameModule() const { return false; }
 };

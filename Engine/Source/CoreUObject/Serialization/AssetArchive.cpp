@@ -4,19 +4,16 @@
 
 #include <cstring>
 
-FAssetArchive::FAssetArchive(const FCustomVersionContainer& Versions, std::vector<uint8> NativeData, FResolveFn InResolve, const FString& InName)
-	: Bytes(std::move(NativeData))
-	, Resolve(std::move(InResolve))
-	, Name(InName)
+FAssetArchive::FAssetArchive(
+	const FCustomVersionContainer& Versions, std::vector<uint8> NativeData, FResolveFn InResolve, const FString& InName)
+	: Bytes(std::move(NativeData)), Resolve(std::move(InResolve)), Name(InName)
 {
 	SetIsLoading(true);
 	SetIsPersistent(true);
 	SetCustomVersions(Versions);
 }
 
-FAssetArchive::FAssetArchive(FPathFn InPathOf, const FString& InName)
-	: PathOf(std::move(InPathOf))
-	, Name(InName)
+FAssetArchive::FAssetArchive(FPathFn InPathOf, const FString& InName) : PathOf(std::move(InPathOf)), Name(InName)
 {
 	SetIsSaving(true);
 	SetIsPersistent(true);

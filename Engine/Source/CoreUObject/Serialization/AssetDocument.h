@@ -28,8 +28,8 @@ public:
 	// Reads and parses a file. The error names the file (relative to the project root) and, for JSON,
 	// the byte where parsing stopped.
 	static bool ReadFile(const FString& Filename, FAssetJson& OutDocument, FString& OutError);
-	static bool Parse(const std::vector<uint8>& Bytes, EAssetFileFormat Format, const FString& ShownName,
-		FAssetJson& OutDocument, FString& OutError);
+	static bool Parse(
+		const std::vector<uint8>& Bytes, EAssetFileFormat Format, const FString& ShownName, FAssetJson& OutDocument, FString& OutError);
 
 	// Writes through a temporary file and a rename, so a failed save leaves the old file as it was.
 	// Creates missing folders.

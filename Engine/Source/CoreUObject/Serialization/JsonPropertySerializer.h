@@ -86,8 +86,8 @@ class COREUOBJECT_API FJsonPropertySerializer
 {
 public:
 	// Defaults (optional) is the value the reader starts from: struct members equal to it are left out.
-	static bool WriteValue(const UProperty* Property, const void* Value, FAssetJson& Out, const FJsonWriteContext& Context, FString& OutError,
-		const void* Defaults = nullptr);
+	static bool WriteValue(const UProperty* Property, const void* Value, FAssetJson& Out, const FJsonWriteContext& Context,
+		FString& OutError, const void* Defaults = nullptr);
 	static bool ReadValue(const UProperty* Property, void* Value, const FAssetJson& In, FJsonReadContext& Context,
 		const FJsonValuePath& Where, FString& OutError);
 	static bool ReadValue(const UProperty* Property, EJsonValueKind Kind, void* Value, const FAssetJson& In, FJsonReadContext& Context,

@@ -8,32 +8,32 @@
 
 class COREUOBJECT_API UDelegateProperty : public TProperty<FScriptDelegate, UProperty>
 {
-    GENERATED_CLASS(UDelegateProperty, UProperty)
+	GENERATED_CLASS(UDelegateProperty, UProperty)
 
 public:
-    UDelegateProperty() = default;
+	UDelegateProperty() = default;
 
-    UFunction* SignatureFunction = nullptr;
+	UFunction* SignatureFunction = nullptr;
 
-    void ExportTextItem(FString& Out, const void* Value) const override;
-    const TCHAR* ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const override;
-    FString GetCPPType() const override { return TEXT("FScriptDelegate"); }
-    bool SameType(const UProperty* Other) const override;
-    static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+	void ExportTextItem(FString& Out, const void* Value) const override;
+	const TCHAR* ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const override;
+	FString GetCPPType() const override { return TEXT("FScriptDelegate"); }
+	bool SameType(const UProperty* Other) const override;
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 };
 
 class COREUOBJECT_API UMulticastDelegateProperty : public TProperty<FMulticastScriptDelegate, UProperty>
 {
-    GENERATED_CLASS(UMulticastDelegateProperty, UProperty)
+	GENERATED_CLASS(UMulticastDelegateProperty, UProperty)
 
 public:
-    UMulticastDelegateProperty() = default;
+	UMulticastDelegateProperty() = default;
 
-    UFunction* SignatureFunction = nullptr;
+	UFunction* SignatureFunction = nullptr;
 
-    void ExportTextItem(FString& Out, const void* Value) const override;
-    const TCHAR* ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const override;
-    FString GetCPPType() const override { return TEXT("FMulticastScriptDelegate"); }
-    bool SameType(const UProperty* Other) const override;
-    static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+	void ExportTextItem(FString& Out, const void* Value) const override;
+	const TCHAR* ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const override;
+	FString GetCPPType() const override { return TEXT("FMulticastScriptDelegate"); }
+	bool SameType(const UProperty* Other) const override;
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 };

@@ -14,14 +14,14 @@ class UStruct;
 // Base of everything reflection describes: properties, functions, structs, classes, enumerations.
 class COREUOBJECT_API UField : public UObject
 {
-    GENERATED_CLASS(UField, UObject)
+	GENERATED_CLASS(UField, UObject)
 
 public:
-    UField() = default;
+	UField() = default;
 
-    // The struct, class or function this field was declared in (its nearest UStruct outer).
-    UStruct* GetOwnerStruct() const;
-    UClass* GetOwnerClass() const;
+	// The struct, class or function this field was declared in (its nearest UStruct outer).
+	UStruct* GetOwnerStruct() const;
+	UClass* GetOwnerClass() const;
 };
 
 #ifdef BRENN_FIELD_H_OPENED_REFLECTION

@@ -16,56 +16,56 @@
 // a C struct of the parameters' value types (natural alignment; bool one byte, 0 or 1).
 class COREUOBJECT_API UFunction : public UStruct
 {
-    GENERATED_CLASS(UFunction, UStruct)
+	GENERATED_CLASS(UFunction, UStruct)
 
 public:
-    // Native body: receives the object and the parameter block, writes the return value into the block.
-    using FNativeFuncPtr = std::function<void(UObject* Context, void* Parms)>;
+	// Native body: receives the object and the parameter block, writes the return value into the block.
+	using FNativeFuncPtr = std::function<void(UObject* Context, void* Parms)>;
 
-    UFunction() = default;
+	UFunction() = default;
 
-    EFunctionFlags FunctionFlags = FUNC_None;
-    bool HasAnyFunctionFlags(EFunctionFlags Flags) const { return (FunctionFlags & Flags) != FUNC_None; }
-    bool HasAllFunctionFlags(EFunctionFlags Flags) const { return (FunctionFlags & Flags) == Flags; }
+	EFunctionFlags FunctionFlags = FUNC_None;
+	bool HasAnyFunctionFlags(EFunctionFlags Flags) const { return (FunctionFlags & Flags) != FUNC_None; }
+	bool HasAllFunctionFlags(EFunctionFlags Flags) const { return (FunctionFlags & Flags) == Flags; }
 
-    // The function of the base class that this one overrides (its parameters are the same).
-    UFunction* GetSuperFunction() const;
+	// The function of the base class that this one overrides (its parameters are the same).
+	UFunction* GetSuperFunction() const;
 
-    int32 NumParms() const { return NumParmsValue; }
-    int32 ParmsSize() const { return GetPropertiesSize(); }
-    UProperty* GetReturnProperty() const;
-    uint16 ReturnValueOffset() const { return ReturnOffset; }
+	int32 NumParms() const { return NumParmsValue; }
+	int32 ParmsSize() const { return GetPropertiesSize(); }
+	UProperty* GetReturnProperty() const;
+	uint16 ReturnValueOffset() const { return ReturnOffset; }
 
-    void SetNativeFunc(FNativeFuncPtr InFunc) { NativeFunc = std::move(InFunc); }
-    const FNativeFuncPtr& GetNativeFunc() const { return NativeFunc; }
-    bool HasNativeBody() const { return static_cast<bool>(NativeFunc); }
+	void SetNativeFunc(FNativeFuncPtr InFunc) { NativeFunc = std::move(InFunc); }
+	const FNativeFuncPtr& GetNativeFunc() const { return NativeFunc; }
+	bool HasNativeBody() const { return static_cast<bool>(NativeFunc); }
 
-    // Runs this function's own body on Context (no dispatch by name); a function without a body (an
-    // implementable event nobody implemented) does nothing.
-    void Invoke(UObject* Context, void* Parms) const;
+	// Runs this function's own body on Context (no dispatch by name); a function without a body (an
+	// implementable event nobody implemented) does nothing.
+	void Invoke(UObject* Context, void* Parms) const;
 
-    // Default-initialises / destroys a parameter block of this function's layout.
-    void InitializeParms(void* Parms) const { InitializeStruct(Parms); }
-    void DestroyParms(void* Parms) const { DestroyStruct(Parms); }
+	// Default-initialises / destroys a parameter block of this function's layout.
+	void InitializeParms(void* Parms) const { InitializeStruct(Parms); }
+	void DestroyParms(void* Parms) const { DestroyStruct(Parms); }
 
-    // Same parameter kinds and order (names may differ).
-    bool IsSignatureCompatibleWith(const UFunction* Other) const;
+	// Same parameter kinds and order (names may differ).
+	bool IsSignatureCompatibleWith(const UFunction* Other) const;
 
-    void Link() override;
+	void Link() override;
 
 private:
-    FNativeFuncPtr NativeFunc;
-    int32 NumParmsValue = 0;
-    uint16 ReturnOffset = 0xFFFF;
+	FNativeFuncPtr NativeFunc;
+	int32 NumParmsValue = 0;
+	uint16 ReturnOffset = 0xFFFF;
 };
 
 // The signature function of a delegate type ("WeaponFiredEvent__DelegateSignature").
 class COREUOBJECT_API UDelegateFunction : public UFunction
 {
-    GENERATED_CLASS(UDelegateFunction, UFunction)
+	GENERATED_CLASS(UDelegateFunction, UFunction)
 
 public:
-    UDelegateFunction() = default;
+	UDelegateFunction() = default;
 };
 
 #ifdef BRENN_FUNCTION_H_OPENED_REFLECTION

@@ -8,47 +8,47 @@
 
 class COREUOBJECT_API UNumericProperty : public UProperty
 {
-    GENERATED_CLASS(UNumericProperty, UProperty)
+	GENERATED_CLASS(UNumericProperty, UProperty)
 
 public:
-    UNumericProperty() = default;
+	UNumericProperty() = default;
 
-    virtual bool IsFloatingPoint() const = 0;
-    virtual bool IsInteger() const { return !IsFloatingPoint(); }
-    virtual bool IsSigned() const = 0;
-    // The enumeration a byte property carries, if any.
-    virtual UEnum* GetIntPropertyEnum() const { return nullptr; }
+	virtual bool IsFloatingPoint() const = 0;
+	virtual bool IsInteger() const { return !IsFloatingPoint(); }
+	virtual bool IsSigned() const = 0;
+	// The enumeration a byte property carries, if any.
+	virtual UEnum* GetIntPropertyEnum() const { return nullptr; }
 
-    virtual void SetIntPropertyValue(void* Data, int64 Value) const = 0;
-    virtual void SetIntPropertyValue(void* Data, uint64 Value) const = 0;
-    virtual void SetFloatingPointPropertyValue(void* Data, double Value) const = 0;
-    virtual int64 GetSignedIntPropertyValue(const void* Data) const = 0;
-    virtual uint64 GetUnsignedIntPropertyValue(const void* Data) const = 0;
-    virtual double GetFloatingPointPropertyValue(const void* Data) const = 0;
+	virtual void SetIntPropertyValue(void* Data, int64 Value) const = 0;
+	virtual void SetIntPropertyValue(void* Data, uint64 Value) const = 0;
+	virtual void SetFloatingPointPropertyValue(void* Data, double Value) const = 0;
+	virtual int64 GetSignedIntPropertyValue(const void* Data) const = 0;
+	virtual uint64 GetUnsignedIntPropertyValue(const void* Data) const = 0;
+	virtual double GetFloatingPointPropertyValue(const void* Data) const = 0;
 
-    // "12", "-3", "0.5" (floats as FString::SanitizeFloat)
-    virtual FString GetNumericPropertyValueToString(const void* Data) const = 0;
-    // Reads a whole number or a decimal; false when Text is not a number of this type's range.
-    virtual bool SetNumericPropertyValueFromString(void* Data, const TCHAR* Text) const = 0;
+	// "12", "-3", "0.5" (floats as FString::SanitizeFloat)
+	virtual FString GetNumericPropertyValueToString(const void* Data) const = 0;
+	// Reads a whole number or a decimal; false when Text is not a number of this type's range.
+	virtual bool SetNumericPropertyValueFromString(void* Data, const TCHAR* Text) const = 0;
 };
 
 template <typename TCpp>
 class TProperty_Numeric : public TProperty<TCpp, UNumericProperty>
 {
 public:
-    bool IsFloatingPoint() const override { return std::is_floating_point_v<TCpp>; }
-    bool IsSigned() const override { return std::is_signed_v<TCpp>; }
-    void SetIntPropertyValue(void* Data, int64 Value) const override { *static_cast<TCpp*>(Data) = TCpp(Value); }
-    void SetIntPropertyValue(void* Data, uint64 Value) const override { *static_cast<TCpp*>(Data) = TCpp(Value); }
-    void SetFloatingPointPropertyValue(void* Data, double Value) const override { *static_cast<TCpp*>(Data) = TCpp(Value); }
-    int64 GetSignedIntPropertyValue(const void* Data) const override { return int64(*static_cast<const TCpp*>(Data)); }
-    uint64 GetUnsignedIntPropertyValue(const void* Data) const override { return uint64(*static_cast<const TCpp*>(Data)); }
-    double GetFloatingPointPropertyValue(const void* Data) const override { return double(*static_cast<const TCpp*>(Data)); }
-    FString GetNumericPropertyValueToString(const void* Data) const override;
-    bool SetNumericPropertyValueFromString(void* Data, const TCHAR* Text) const override;
-    void ExportTextItem(FString& Out, const void* Value) const override;
-    const TCHAR* ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const override;
-    FString GetCPPType() const override;
+	bool IsFloatingPoint() const override { return std::is_floating_point_v<TCpp>; }
+	bool IsSigned() const override { return std::is_signed_v<TCpp>; }
+	void SetIntPropertyValue(void* Data, int64 Value) const override { *static_cast<TCpp*>(Data) = TCpp(Value); }
+	void SetIntPropertyValue(void* Data, uint64 Value) const override { *static_cast<TCpp*>(Data) = TCpp(Value); }
+	void SetFloatingPointPropertyValue(void* Data, double Value) const override { *static_cast<TCpp*>(Data) = TCpp(Value); }
+	int64 GetSignedIntPropertyValue(const void* Data) const override { return int64(*static_cast<const TCpp*>(Data)); }
+	uint64 GetUnsignedIntPropertyValue(const void* Data) const override { return uint64(*static_cast<const TCpp*>(Data)); }
+	double GetFloatingPointPropertyValue(const void* Data) const override { return double(*static_cast<const TCpp*>(Data)); }
+	FString GetNumericPropertyValueToString(const void* Data) const override;
+	bool SetNumericPropertyValueFromString(void* Data, const TCHAR* Text) const override;
+	void ExportTextItem(FString& Out, const void* Value) const override;
+	const TCHAR* ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const override;
+	FString GetCPPType() const override;
 };
 
 extern template class TProperty_Numeric<int8>;
@@ -62,13 +62,13 @@ extern template class TProperty_Numeric<uint64>;
 extern template class TProperty_Numeric<float>;
 extern template class TProperty_Numeric<double>;
 
-#define BRENN_DECLARE_NUMERIC_PROPERTY(TClass, TCpp)                                                             \
-    class COREUOBJECT_API TClass : public TProperty_Numeric<TCpp>                                                \
-    {                                                                                                          \
-        GENERATED_CLASS(TClass, UNumericProperty)                                                              \
-    public:                                                                                                    \
-        TClass() = default;                                                                                    \
-    };
+#define BRENN_DECLARE_NUMERIC_PROPERTY(TClass, TCpp)                                                                                       \
+	class COREUOBJECT_API TClass : public TProperty_Numeric<TCpp>                                                                          \
+	{                                                                                                                                      \
+		GENERATED_CLASS(TClass, UNumericProperty)                                                                                          \
+	public:                                                                                                                                \
+		TClass() = default;                                                                                                                \
+	};
 
 BRENN_DECLARE_NUMERIC_PROPERTY(UInt8Property, int8)
 BRENN_DECLARE_NUMERIC_PROPERTY(UInt16Property, int16)
@@ -83,15 +83,15 @@ BRENN_DECLARE_NUMERIC_PROPERTY(UDoubleProperty, double)
 // uint8; with Enum set (TEnumAsByte members) its text is the enumeration's names.
 class COREUOBJECT_API UByteProperty : public TProperty_Numeric<uint8>
 {
-    GENERATED_CLASS(UByteProperty, UNumericProperty)
+	GENERATED_CLASS(UByteProperty, UNumericProperty)
 
 public:
-    UByteProperty() = default;
+	UByteProperty() = default;
 
-    UEnum* Enum = nullptr;
-    UEnum* GetIntPropertyEnum() const override { return Enum; }
-    void ExportTextItem(FString& Out, const void* Value) const override;
-    const TCHAR* ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const override;
-    bool SameType(const UProperty* Other) const override;
-    static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+	UEnum* Enum = nullptr;
+	UEnum* GetIntPropertyEnum() const override { return Enum; }
+	void ExportTextItem(FString& Out, const void* Value) const override;
+	const TCHAR* ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const override;
+	bool SameType(const UProperty* Other) const override;
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 };

@@ -10,99 +10,99 @@ UObject* FindOrCreateCounterpart(UObject* Source, UObject* SourceRoot, UObject* 
 class FInstancingCollector final : public FReferenceCollector
 {
 public:
-    FInstancingCollector(UObject* InSourceRoot, UObject* InDestRoot) : SourceRoot(InSourceRoot), DestRoot(InDestRoot) {}
+	FInstancingCollector(UObject* InSourceRoot, UObject* InDestRoot) : SourceRoot(InSourceRoot), DestRoot(InDestRoot) {}
 
-    void HandleObjectReference(UObject*& Object, const UObject* ReferencingObject) override
-    {
-        (void)ReferencingObject;
-        if (!Object)
-        {
-            return;
-        }
-        if (Object == SourceRoot)
-        {
-            Object = DestRoot;
-        }
-        else if (Object->IsIn(SourceRoot))
-        {
-            Object = FindOrCreateCounterpart(Object, SourceRoot, DestRoot);
-        }
-    }
+	void HandleObjectReference(UObject*& Object, const UObject* ReferencingObject) override
+	{
+		(void)ReferencingObject;
+		if (!Object)
+		{
+			return;
+		}
+		if (Object == SourceRoot)
+		{
+			Object = DestRoot;
+		}
+		else if (Object->IsIn(SourceRoot))
+		{
+			Object = FindOrCreateCounterpart(Object, SourceRoot, DestRoot);
+		}
+	}
 
 private:
-    UObject* SourceRoot;
-    UObject* DestRoot;
+	UObject* SourceRoot;
+	UObject* DestRoot;
 };
 
 // The object at the same place inside DestRoot as Source is inside SourceRoot; made from Source
 // as its template when there is none yet.
 UObject* FindOrCreateCounterpart(UObject* Source, UObject* SourceRoot, UObject* DestRoot)
 {
-    if (Source == SourceRoot)
-    {
-        return DestRoot;
-    }
-    UObject* Parent = FindOrCreateCounterpart(Source->GetOuter(), SourceRoot, DestRoot);
-    if (UObject* Existing = FUObjectArray::Get().FindByOuterAndName(Parent, Source->GetFName()))
-    {
-        return Existing;
-    }
-    FStaticConstructObjectParameters Params;
-    Params.Class = Source->GetClass();
-    Params.Outer = Parent;
-    Params.Name = Source->GetFName();
-    Params.SetFlags = Source->GetMaskedFlags(RF_Public | RF_Transient | RF_DefaultSubObject | RF_Transactional) |
-                      (DestRoot->IsTemplate() ? RF_ArchetypeObject : RF_NoFlags);
-    Params.Template = Source;
-    UObject* Copy = StaticConstructObject_Internal(Params);
-    FObjectSystemInternals::InstanceReferences(Copy, SourceRoot, DestRoot);
-    return Copy;
+	if (Source == SourceRoot)
+	{
+		return DestRoot;
+	}
+	UObject* Parent = FindOrCreateCounterpart(Source->GetOuter(), SourceRoot, DestRoot);
+	if (UObject* Existing = FUObjectArray::Get().FindByOuterAndName(Parent, Source->GetFName()))
+	{
+		return Existing;
+	}
+	FStaticConstructObjectParameters Params;
+	Params.Class = Source->GetClass();
+	Params.Outer = Parent;
+	Params.Name = Source->GetFName();
+	Params.SetFlags = Source->GetMaskedFlags(RF_Public | RF_Transient | RF_DefaultSubObject | RF_Transactional) |
+		(DestRoot->IsTemplate() ? RF_ArchetypeObject : RF_NoFlags);
+	Params.Template = Source;
+	UObject* Copy = StaticConstructObject_Internal(Params);
+	FObjectSystemInternals::InstanceReferences(Copy, SourceRoot, DestRoot);
+	return Copy;
 }
 } // namespace
 
 void FObjectSystemInternals::InitPropertiesFromArchetype(UObject* Object, UObject* Archetype, bool bCopyTransients)
 {
-    UClass* Class = Object->GetClass();
-    // A native class's default object is exactly what its constructor made; config is loaded into it
-    // afterwards, base sections included, so nothing is taken from the base class's default object.
-    if (Object->HasAnyFlags(RF_ClassDefaultObject) && !Class->IsRuntimeGenerated())
-    {
-        return;
-    }
-    UClass* ArchetypeClass = Archetype->GetClass();
-    const UStruct* Common = Object->IsA(ArchetypeClass) ? ArchetypeClass : (Archetype->IsA(Class) ? Class : nullptr);
-    if (!Common)
-    {
-        return;
-    }
-    // A native class's constructor already made its defaults: from a default object only the values
-    // that config put there are taken. Run-time classes and explicit templates give every value.
-    const bool bOnlyConfig = !TakesAllValuesFromArchetype(Object, Archetype);
-    for (UProperty* Property : Common->GetProperties())
-    {
-        if (bOnlyConfig && !Property->HasAnyPropertyFlags(CPF_Config))
-        {
-            continue;
-        }
-        if (bOnlyConfig && !bCopyTransients && Property->HasAnyPropertyFlags(CPF_Transient))
-        {
-            continue;
-        }
-        Property->CopyCompleteValue_InContainer(Object, Archetype);
-    }
+	UClass* Class = Object->GetClass();
+	// A native class's default object is exactly what its constructor made; config is loaded into it
+	// afterwards, base sections included, so nothing is taken from the base class's default object.
+	if (Object->HasAnyFlags(RF_ClassDefaultObject) && !Class->IsRuntimeGenerated())
+	{
+		return;
+	}
+	UClass* ArchetypeClass = Archetype->GetClass();
+	const UStruct* Common = Object->IsA(ArchetypeClass) ? ArchetypeClass : (Archetype->IsA(Class) ? Class : nullptr);
+	if (!Common)
+	{
+		return;
+	}
+	// A native class's constructor already made its defaults: from a default object only the values
+	// that config put there are taken. Run-time classes and explicit templates give every value.
+	const bool bOnlyConfig = !TakesAllValuesFromArchetype(Object, Archetype);
+	for (UProperty* Property : Common->GetProperties())
+	{
+		if (bOnlyConfig && !Property->HasAnyPropertyFlags(CPF_Config))
+		{
+			continue;
+		}
+		if (bOnlyConfig && !bCopyTransients && Property->HasAnyPropertyFlags(CPF_Transient))
+		{
+			continue;
+		}
+		Property->CopyCompleteValue_InContainer(Object, Archetype);
+	}
 }
 
 bool FObjectSystemInternals::TakesAllValuesFromArchetype(const UObject* Object, const UObject* Archetype)
 {
-    return Object->GetClass()->IsRuntimeGenerated() || !Archetype->HasAnyFlags(RF_ClassDefaultObject);
+	return Object->GetClass()->IsRuntimeGenerated() || !Archetype->HasAnyFlags(RF_ClassDefaultObject);
 }
 
 void FObjectSystemInternals::InstanceReferences(UObject* Object, UObject* SourceRoot, UObject* DestRoot)
 {
-    if (!Object->GetClass() || SourceRoot == DestRoot)
-    {
-        return;
-    }
-    FInstancingCollector Collector(SourceRoot, DestRoot);
-    Collector.AddPropertyReferences(Object->GetClass(), Object, Object);
+	if (!Object->GetClass() || SourceRoot == DestRoot)
+	{
+		return;
+	}
+	FInstancingCollector Collector(SourceRoot, DestRoot);
+	Collector.AddPropertyReferences(Object->GetClass(), Object, Object);
 }

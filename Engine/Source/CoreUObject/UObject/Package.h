@@ -14,24 +14,24 @@
 // package ("/Game/Dir/Name") for loaded assets, or the transient package.
 class COREUOBJECT_API UPackage : public UObject
 {
-    GENERATED_CLASS(UPackage, UObject)
+	GENERATED_CLASS(UPackage, UObject)
 
 public:
-    UPackage() = default;
+	UPackage() = default;
 
-    EPackageFlags GetPackageFlags() const { return PackageFlags; }
-    void SetPackageFlags(EPackageFlags Flags) { PackageFlags |= Flags; }
-    void ClearPackageFlags(EPackageFlags Flags) { PackageFlags &= ~Flags; }
-    bool HasAnyPackageFlags(EPackageFlags Flags) const { return (PackageFlags & Flags) != PKG_None; }
+	EPackageFlags GetPackageFlags() const { return PackageFlags; }
+	void SetPackageFlags(EPackageFlags Flags) { PackageFlags |= Flags; }
+	void ClearPackageFlags(EPackageFlags Flags) { PackageFlags &= ~Flags; }
+	bool HasAnyPackageFlags(EPackageFlags Flags) const { return (PackageFlags & Flags) != PKG_None; }
 
-    const FGuid& GetGuid() const { return Guid; }
-    void SetGuid(const FGuid& InGuid) { Guid = InGuid; }
+	const FGuid& GetGuid() const { return Guid; }
+	void SetGuid(const FGuid& InGuid) { Guid = InGuid; }
 
-    UWorld* GetWorld() const override { return nullptr; }
+	UWorld* GetWorld() const override { return nullptr; }
 
 private:
-    EPackageFlags PackageFlags = PKG_None;
-    FGuid Guid;
+	EPackageFlags PackageFlags = PKG_None;
+	FGuid Guid;
 };
 
 #ifdef BRENN_PACKAGE_H_OPENED_REFLECTION

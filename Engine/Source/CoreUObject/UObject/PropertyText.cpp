@@ -10,151 +10,150 @@
 
 namespace
 {
-	bool IsBlank(TCHAR Char)
+bool IsBlank(TCHAR Char)
+{
+	return Char == ' ' || Char == '\t' || Char == '\r' || Char == '\n';
+}
+
+// Raw storage for one value of a property, initialised and destroyed with it.
+class FScratchValue
+{
+public:
+	explicit FScratchValue(const UProperty* InProperty)
+		: Property(InProperty), Alignment(FMath::Max(InProperty->GetMinAlignment(), int32(alignof(void*))))
 	{
-		return Char == ' ' || Char == '\t' || Char == '\r' || Char == '\n';
+		Memory = ::operator new(SIZE_T(FMath::Max(Property->ElementSize, 1)), std::align_val_t(SIZE_T(Alignment)));
+		Property->InitializeValue(Memory);
 	}
-
-	// Raw storage for one value of a property, initialised and destroyed with it.
-	class FScratchValue
+	~FScratchValue()
 	{
-	public:
-		explicit FScratchValue(const UProperty* InProperty)
-			: Property(InProperty)
-			, Alignment(FMath::Max(InProperty->GetMinAlignment(), int32(alignof(void*))))
-		{
-			Memory = ::operator new(SIZE_T(FMath::Max(Property->ElementSize, 1)), std::align_val_t(SIZE_T(Alignment)));
-			Property->InitializeValue(Memory);
-		}
-		~FScratchValue()
-		{
-			Property->DestroyValue(Memory);
-			::operator delete(Memory, std::align_val_t(SIZE_T(Alignment)));
-		}
-		FScratchValue(const FScratchValue&) = delete;
-		FScratchValue& operator=(const FScratchValue&) = delete;
-
-		void* Get() const { return Memory; }
-
-	private:
-		const UProperty* Property;
-		int32 Alignment;
-		void* Memory = nullptr;
-	};
-
-	FString Shorten(const TCHAR* Text)
-	{
-		FString Result(Text);
-		if (Result.Len() > 40)
-		{
-			Result = Result.Left(40) + TEXT("...");
-		}
-		return Result;
+		Property->DestroyValue(Memory);
+		::operator delete(Memory, std::align_val_t(SIZE_T(Alignment)));
 	}
+	FScratchValue(const FScratchValue&) = delete;
+	FScratchValue& operator=(const FScratchValue&) = delete;
 
-	void SetError(FString* OutError, const FString& Message)
+	void* Get() const { return Memory; }
+
+private:
+	const UProperty* Property;
+	int32 Alignment;
+	void* Memory = nullptr;
+};
+
+FString Shorten(const TCHAR* Text)
+{
+	FString Result(Text);
+	if (Result.Len() > 40)
 	{
-		if (OutError)
-		{
-			*OutError = Message;
-		}
+		Result = Result.Left(40) + TEXT("...");
 	}
+	return Result;
+}
 
-	// Imports one list element or struct member given as its own segment of text.
-	bool ImportSegment(const UProperty* Property, const FString& Segment, void* Data, const FString& Where, FString* OutError)
+void SetError(FString* OutError, const FString& Message)
+{
+	if (OutError)
 	{
-		FString Error;
-		if (!FPropertyText::ImportWhole(Property, Segment, Data, Error))
-		{
-			SetError(OutError, Where + TEXT(": ") + Error);
-			return false;
-		}
-		return true;
+		*OutError = Message;
 	}
+}
 
-	// Expects '(' (after blanks); returns the position after it or nullptr.
-	const TCHAR* ExpectOpen(const TCHAR* Buffer, const TCHAR* What, FString* OutError)
+// Imports one list element or struct member given as its own segment of text.
+bool ImportSegment(const UProperty* Property, const FString& Segment, void* Data, const FString& Where, FString* OutError)
+{
+	FString Error;
+	if (!FPropertyText::ImportWhole(Property, Segment, Data, Error))
 	{
-		const TCHAR* P = FPropertyText::SkipWhitespace(Buffer);
-		if (*P != '(')
-		{
-			SetError(OutError, FString::Printf(TEXT("expected %s in parentheses, found '%s'"), What, *Shorten(P)));
-			return nullptr;
-		}
+		SetError(OutError, Where + TEXT(": ") + Error);
+		return false;
+	}
+	return true;
+}
+
+// Expects '(' (after blanks); returns the position after it or nullptr.
+const TCHAR* ExpectOpen(const TCHAR* Buffer, const TCHAR* What, FString* OutError)
+{
+	const TCHAR* P = FPropertyText::SkipWhitespace(Buffer);
+	if (*P != '(')
+	{
+		SetError(OutError, FString::Printf(TEXT("expected %s in parentheses, found '%s'"), What, *Shorten(P)));
+		return nullptr;
+	}
+	return P + 1;
+}
+
+// A list "(A,B,C)": calls Element for each segment. Returns the position after ')' or nullptr.
+template <typename TElementFn>
+const TCHAR* ImportList(const TCHAR* Buffer, const TCHAR* What, FString* OutError, TElementFn&& Element)
+{
+	const TCHAR* P = ExpectOpen(Buffer, What, OutError);
+	if (!P)
+	{
+		return nullptr;
+	}
+	P = FPropertyText::SkipWhitespace(P);
+	if (*P == ')')
+	{
 		return P + 1;
 	}
-
-	// A list "(A,B,C)": calls Element for each segment. Returns the position after ')' or nullptr.
-	template <typename TElementFn>
-	const TCHAR* ImportList(const TCHAR* Buffer, const TCHAR* What, FString* OutError, TElementFn&& Element)
+	for (int32 Index = 0;; ++Index)
 	{
-		const TCHAR* P = ExpectOpen(Buffer, What, OutError);
-		if (!P)
+		FString Segment;
+		P = FPropertyText::ReadSegment(P, Segment);
+		if (!Element(Index, Segment))
 		{
 			return nullptr;
 		}
-		P = FPropertyText::SkipWhitespace(P);
 		if (*P == ')')
 		{
 			return P + 1;
 		}
-		for (int32 Index = 0;; ++Index)
+		if (*P != ',')
 		{
-			FString Segment;
-			P = FPropertyText::ReadSegment(P, Segment);
-			if (!Element(Index, Segment))
-			{
-				return nullptr;
-			}
-			if (*P == ')')
-			{
-				return P + 1;
-			}
-			if (*P != ',')
-			{
-				SetError(OutError, FString::Printf(TEXT("expected ',' or ')' in %s, found the end of the text"), What));
-				return nullptr;
-			}
-			++P;
+			SetError(OutError, FString::Printf(TEXT("expected ',' or ')' in %s, found the end of the text"), What));
+			return nullptr;
 		}
+		++P;
 	}
+}
 
-	// Reads an object path written bare, quoted, or as Class'Path'.
-	const TCHAR* ReadObjectPath(const TCHAR* Buffer, FString& OutPath)
+// Reads an object path written bare, quoted, or as Class'Path'.
+const TCHAR* ReadObjectPath(const TCHAR* Buffer, FString& OutPath)
+{
+	const TCHAR* P = FPropertyText::SkipWhitespace(Buffer);
+	if (*P == '"')
 	{
-		const TCHAR* P = FPropertyText::SkipWhitespace(Buffer);
-		if (*P == '"')
-		{
-			return FPropertyText::ReadQuoted(P, OutPath);
-		}
-		const TCHAR* Start = P;
-		while (*P && *P != ',' && *P != ')' && *P != '\'' && !IsBlank(*P))
+		return FPropertyText::ReadQuoted(P, OutPath);
+	}
+	const TCHAR* Start = P;
+	while (*P && *P != ',' && *P != ')' && *P != '\'' && !IsBlank(*P))
+	{
+		++P;
+	}
+	if (*P == '\'')
+	{
+		// ClassName'Path': the class name is only a hint; the property's class decides.
+		const TCHAR* PathStart = ++P;
+		while (*P && *P != '\'')
 		{
 			++P;
 		}
-		if (*P == '\'')
+		if (*P != '\'')
 		{
-			// ClassName'Path': the class name is only a hint; the property's class decides.
-			const TCHAR* PathStart = ++P;
-			while (*P && *P != '\'')
-			{
-				++P;
-			}
-			if (*P != '\'')
-			{
-				return nullptr;
-			}
-			OutPath = FString(int32(P - PathStart), PathStart);
-			return P + 1;
+			return nullptr;
 		}
-		OutPath = FString(int32(P - Start), Start);
-		return P;
+		OutPath = FString(int32(P - PathStart), PathStart);
+		return P + 1;
 	}
+	OutPath = FString(int32(P - Start), Start);
+	return P;
+}
 
-	UObject* ResolveForProperty(const FString& Path, UClass* RequiredClass, FString& OutError)
-	{
-		return FAssetLoader::ResolveReference(Path, RequiredClass, OutError);
-	}
+UObject* ResolveForProperty(const FString& Path, UClass* RequiredClass, FString& OutError)
+{
+	return FAssetLoader::ResolveReference(Path, RequiredClass, OutError);
+}
 }
 
 const TCHAR* FPropertyText::SkipWhitespace(const TCHAR* Buffer)
@@ -175,12 +174,24 @@ FString FPropertyText::Quote(const FString& Text)
 	{
 		switch (Char)
 		{
-		case '"': Out += TEXT("\\\""); break;
-		case '\\': Out += TEXT("\\\\"); break;
-		case '\n': Out += TEXT("\\n"); break;
-		case '\r': Out += TEXT("\\r"); break;
-		case '\t': Out += TEXT("\\t"); break;
-		default: Out += Char; break;
+			case '"':
+				Out += TEXT("\\\"");
+				break;
+			case '\\':
+				Out += TEXT("\\\\");
+				break;
+			case '\n':
+				Out += TEXT("\\n");
+				break;
+			case '\r':
+				Out += TEXT("\\r");
+				break;
+			case '\t':
+				Out += TEXT("\\t");
+				break;
+			default:
+				Out += Char;
+				break;
 		}
 	}
 	Out += '"';
@@ -202,10 +213,18 @@ const TCHAR* FPropertyText::ReadQuoted(const TCHAR* Buffer, FString& OutText)
 			++P;
 			switch (*P)
 			{
-			case 'n': OutText += '\n'; break;
-			case 'r': OutText += '\r'; break;
-			case 't': OutText += '\t'; break;
-			default: OutText += *P; break;
+				case 'n':
+					OutText += '\n';
+					break;
+				case 'r':
+					OutText += '\r';
+					break;
+				case 't':
+					OutText += '\t';
+					break;
+				default:
+					OutText += *P;
+					break;
 			}
 			++P;
 			continue;
@@ -302,7 +321,6 @@ FString FPropertyText::Export(const UProperty* Property, const void* Data)
 	Property->ExportTextItem(Out, Data);
 	return Out;
 }
-
 
 namespace
 {
@@ -402,14 +420,16 @@ const TCHAR* ImportStructText(const UScriptStruct* Struct, const TCHAR* Buffer, 
 			{
 				Names.Add(Known->GetName());
 			}
-			SetError(OutError, FString::Printf(TEXT("'%s' is not a member of %s: expected one of %s"), *MemberName, *StructName,
-				*FString::Join(Names, TEXT(", "))));
+			SetError(OutError,
+				FString::Printf(
+					TEXT("'%s' is not a member of %s: expected one of %s"), *MemberName, *StructName, *FString::Join(Names, TEXT(", "))));
 			return nullptr;
 		}
 		if (ArrayIndex >= Member->ArrayDim)
 		{
-			SetError(OutError, FString::Printf(TEXT("member %s of %s has %d elements, index %d is out of range"), *MemberName,
-				*StructName, Member->ArrayDim, ArrayIndex));
+			SetError(OutError,
+				FString::Printf(TEXT("member %s of %s has %d elements, index %d is out of range"), *MemberName, *StructName,
+					Member->ArrayDim, ArrayIndex));
 			return nullptr;
 		}
 		FString Segment;
@@ -431,7 +451,6 @@ const TCHAR* ImportStructText(const UScriptStruct* Struct, const TCHAR* Buffer, 
 }
 }
 
-
 void UArrayProperty::ExportTextItem(FString& Out, const void* Value) const
 {
 	Out += '(';
@@ -450,10 +469,12 @@ void UArrayProperty::ExportTextItem(FString& Out, const void* Value) const
 const TCHAR* UArrayProperty::ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const
 {
 	FScratchValue Result(this);
-	const TCHAR* End = ImportList(Buffer, TEXT("an array (A,B,...)"), OutError, [&](int32 Index, const FString& Segment) {
-		const int32 NewIndex = AddDefaulted(Result.Get());
-		return ImportSegment(Inner, Segment, GetElement(Result.Get(), NewIndex), FString::Printf(TEXT("element %d"), Index), OutError);
-	});
+	const TCHAR* End = ImportList(Buffer, TEXT("an array (A,B,...)"), OutError,
+		[&](int32 Index, const FString& Segment)
+		{
+			const int32 NewIndex = AddDefaulted(Result.Get());
+			return ImportSegment(Inner, Segment, GetElement(Result.Get(), NewIndex), FString::Printf(TEXT("element %d"), Index), OutError);
+		});
 	if (End)
 	{
 		CopyCompleteValue(Data, Result.Get());
@@ -461,23 +482,24 @@ const TCHAR* UArrayProperty::ImportText(const TCHAR* Buffer, void* Data, FString
 	return End;
 }
 
-
 void UMapProperty::ExportTextItem(FString& Out, const void* Value) const
 {
 	Out += '(';
 	bool bFirst = true;
-	Ops->ForEach(const_cast<void*>(Value), [&](void* Key, void* PairValue) {
-		if (!bFirst)
+	Ops->ForEach(const_cast<void*>(Value),
+		[&](void* Key, void* PairValue)
 		{
+			if (!bFirst)
+			{
+				Out += ',';
+			}
+			bFirst = false;
+			Out += '(';
+			KeyProp->ExportTextItem(Out, Key);
 			Out += ',';
-		}
-		bFirst = false;
-		Out += '(';
-		KeyProp->ExportTextItem(Out, Key);
-		Out += ',';
-		ValueProp->ExportTextItem(Out, PairValue);
-		Out += ')';
-	});
+			ValueProp->ExportTextItem(Out, PairValue);
+			Out += ')';
+		});
 	Out += ')';
 }
 
@@ -501,74 +523,78 @@ namespace
 {
 const TCHAR* ImportMapPairs(const UMapProperty* Map, const TCHAR* Buffer, void* Data, FString* OutError)
 {
-	const TCHAR* End = ImportList(Buffer, TEXT("a map ((Key,Value),...)"), OutError, [&](int32 Index, const FString& Segment) {
-		const FString Where = FString::Printf(TEXT("pair %d"), Index);
-		const TCHAR* P = FPropertyText::SkipWhitespace(*Segment);
-		if (*P != '(')
+	const TCHAR* End = ImportList(Buffer, TEXT("a map ((Key,Value),...)"), OutError,
+		[&](int32 Index, const FString& Segment)
 		{
-			SetError(OutError, Where + FString::Printf(TEXT(": expected (Key,Value), found '%s'"), *Shorten(P)));
-			return false;
-		}
-		FString KeyText;
-		FString ValueText;
-		P = FPropertyText::ReadSegment(P + 1, KeyText);
-		if (*P != ',')
-		{
-			SetError(OutError, Where + TEXT(": expected (Key,Value) with a ',' between them"));
-			return false;
-		}
-		P = FPropertyText::ReadSegment(P + 1, ValueText);
-		if (*P != ')' || *FPropertyText::SkipWhitespace(P + 1))
-		{
-			SetError(OutError, Where + TEXT(": expected ')' after (Key,Value)"));
-			return false;
-		}
-		FScratchValue Key(Map->KeyProp);
-		if (!ImportSegment(Map->KeyProp, KeyText, Key.Get(), Where + TEXT(" key"), OutError))
-		{
-			return false;
-		}
-		return ImportSegment(Map->ValueProp, ValueText, Map->Ops->FindOrAdd(Data, Key.Get()), Where + TEXT(" value"), OutError);
-	});
+			const FString Where = FString::Printf(TEXT("pair %d"), Index);
+			const TCHAR* P = FPropertyText::SkipWhitespace(*Segment);
+			if (*P != '(')
+			{
+				SetError(OutError, Where + FString::Printf(TEXT(": expected (Key,Value), found '%s'"), *Shorten(P)));
+				return false;
+			}
+			FString KeyText;
+			FString ValueText;
+			P = FPropertyText::ReadSegment(P + 1, KeyText);
+			if (*P != ',')
+			{
+				SetError(OutError, Where + TEXT(": expected (Key,Value) with a ',' between them"));
+				return false;
+			}
+			P = FPropertyText::ReadSegment(P + 1, ValueText);
+			if (*P != ')' || *FPropertyText::SkipWhitespace(P + 1))
+			{
+				SetError(OutError, Where + TEXT(": expected ')' after (Key,Value)"));
+				return false;
+			}
+			FScratchValue Key(Map->KeyProp);
+			if (!ImportSegment(Map->KeyProp, KeyText, Key.Get(), Where + TEXT(" key"), OutError))
+			{
+				return false;
+			}
+			return ImportSegment(Map->ValueProp, ValueText, Map->Ops->FindOrAdd(Data, Key.Get()), Where + TEXT(" value"), OutError);
+		});
 	return End;
 }
 }
-
 
 void USetProperty::ExportTextItem(FString& Out, const void* Value) const
 {
 	Out += '(';
 	bool bFirst = true;
-	Ops->ForEach(const_cast<void*>(Value), [&](void* Element) {
-		if (!bFirst)
+	Ops->ForEach(const_cast<void*>(Value),
+		[&](void* Element)
 		{
-			Out += ',';
-		}
-		bFirst = false;
-		ElementProp->ExportTextItem(Out, Element);
-	});
+			if (!bFirst)
+			{
+				Out += ',';
+			}
+			bFirst = false;
+			ElementProp->ExportTextItem(Out, Element);
+		});
 	Out += ')';
 }
 
 const TCHAR* USetProperty::ImportText(const TCHAR* Buffer, void* Data, FString* OutError) const
 {
 	FScratchValue Result(this);
-	const TCHAR* End = ImportList(Buffer, TEXT("a set (A,B,...)"), OutError, [&](int32 Index, const FString& Segment) {
-		FScratchValue Element(ElementProp);
-		if (!ImportSegment(ElementProp, Segment, Element.Get(), FString::Printf(TEXT("element %d"), Index), OutError))
+	const TCHAR* End = ImportList(Buffer, TEXT("a set (A,B,...)"), OutError,
+		[&](int32 Index, const FString& Segment)
 		{
-			return false;
-		}
-		Ops->Add(Result.Get(), Element.Get());
-		return true;
-	});
+			FScratchValue Element(ElementProp);
+			if (!ImportSegment(ElementProp, Segment, Element.Get(), FString::Printf(TEXT("element %d"), Index), OutError))
+			{
+				return false;
+			}
+			Ops->Add(Result.Get(), Element.Get());
+			return true;
+		});
 	if (End)
 	{
 		CopyCompleteValue(Data, Result.Get());
 	}
 	return End;
 }
-
 
 void UObjectPropertyBase::ExportTextItem(FString& Out, const void* Value) const
 {
@@ -630,57 +656,57 @@ const TCHAR* UClassProperty::ImportText(const TCHAR* Buffer, void* Data, FString
 
 namespace
 {
-	void ExportBinding(FString& Out, const FScriptDelegate& Delegate)
+void ExportBinding(FString& Out, const FScriptDelegate& Delegate)
+{
+	const UObject* Object = Delegate.GetUObject();
+	if (!Object || Delegate.GetFunctionName().IsNone())
 	{
-		const UObject* Object = Delegate.GetUObject();
-		if (!Object || Delegate.GetFunctionName().IsNone())
-		{
-			Out += TEXT("None");
-			return;
-		}
-		Out += Object->GetPathName() + TEXT(".") + Delegate.GetFunctionName().ToString();
+		Out += TEXT("None");
+		return;
 	}
+	Out += Object->GetPathName() + TEXT(".") + Delegate.GetFunctionName().ToString();
+}
 
-	bool ImportBinding(const FString& Text, FScriptDelegate& OutDelegate, FString* OutError)
+bool ImportBinding(const FString& Text, FScriptDelegate& OutDelegate, FString* OutError)
+{
+	OutDelegate.Unbind();
+	FString Trimmed = Text.TrimStartAndEnd();
+	if (Trimmed.StartsWith(TEXT("\""), ESearchCase::CaseSensitive))
 	{
-		OutDelegate.Unbind();
-		FString Trimmed = Text.TrimStartAndEnd();
-		if (Trimmed.StartsWith(TEXT("\""), ESearchCase::CaseSensitive))
+		FString Unquoted;
+		if (!FPropertyText::ReadQuoted(*Trimmed, Unquoted))
 		{
-			FString Unquoted;
-			if (!FPropertyText::ReadQuoted(*Trimmed, Unquoted))
-			{
-				SetError(OutError, TEXT("expected a closing '\"' in the delegate binding"));
-				return false;
-			}
-			Trimmed = Unquoted;
-		}
-		if (Trimmed.IsEmpty() || Trimmed.Equals(TEXT("None"), ESearchCase::IgnoreCase))
-		{
-			return true;
-		}
-		const int32 Dot = Trimmed.Find(TEXT("."), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
-		if (Dot <= 0 || Dot == Trimmed.Len() - 1)
-		{
-			SetError(OutError, FString::Printf(TEXT("expected a delegate binding ObjectPath.FunctionName, found '%s'"), *Shorten(*Trimmed)));
+			SetError(OutError, TEXT("expected a closing '\"' in the delegate binding"));
 			return false;
 		}
-		FString Error;
-		UObject* Object = FAssetLoader::ResolveReference(Trimmed.Left(Dot), UObject::StaticClass(), Error);
-		if (!Object)
-		{
-			SetError(OutError, Error);
-			return false;
-		}
-		const FName FunctionName(*Trimmed.RightChop(Dot + 1));
-		if (!Object->FindFunction(FunctionName))
-		{
-			SetError(OutError, FString::Printf(TEXT("'%s' has no function '%s' to bind"), *Object->GetPathName(), *FunctionName.ToString()));
-			return false;
-		}
-		OutDelegate.BindUFunction(Object, FunctionName);
+		Trimmed = Unquoted;
+	}
+	if (Trimmed.IsEmpty() || Trimmed.Equals(TEXT("None"), ESearchCase::IgnoreCase))
+	{
 		return true;
 	}
+	const int32 Dot = Trimmed.Find(TEXT("."), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
+	if (Dot <= 0 || Dot == Trimmed.Len() - 1)
+	{
+		SetError(OutError, FString::Printf(TEXT("expected a delegate binding ObjectPath.FunctionName, found '%s'"), *Shorten(*Trimmed)));
+		return false;
+	}
+	FString Error;
+	UObject* Object = FAssetLoader::ResolveReference(Trimmed.Left(Dot), UObject::StaticClass(), Error);
+	if (!Object)
+	{
+		SetError(OutError, Error);
+		return false;
+	}
+	const FName FunctionName(*Trimmed.RightChop(Dot + 1));
+	if (!Object->FindFunction(FunctionName))
+	{
+		SetError(OutError, FString::Printf(TEXT("'%s' has no function '%s' to bind"), *Object->GetPathName(), *FunctionName.ToString()));
+		return false;
+	}
+	OutDelegate.BindUFunction(Object, FunctionName);
+	return true;
+}
 }
 
 void UDelegateProperty::ExportTextItem(FString& Out, const void* Value) const
@@ -719,7 +745,8 @@ const TCHAR* UMulticastDelegateProperty::ImportText(const TCHAR* Buffer, void* D
 {
 	FMulticastScriptDelegate Result;
 	const TCHAR* End = ImportList(Buffer, TEXT("a list of delegate bindings (Object.Function,...)"), OutError,
-		[&](int32 Index, const FString& Segment) {
+		[&](int32 Index, const FString& Segment)
+		{
 			FScriptDelegate Binding;
 			FString Error;
 			if (!ImportBinding(Segment, Binding, &Error))

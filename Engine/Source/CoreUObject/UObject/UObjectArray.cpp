@@ -4,99 +4,99 @@
 
 FUObjectArray& FUObjectArray::Get()
 {
-    // NOTE: never destroyed: objects live until the process ends, and stay reachable from here.
-    static FUObjectArray* Array = new FUObjectArray();
-    return *Array;
+	// NOTE: never destroyed: objects live until the process ends, and stay reachable from here.
+	static FUObjectArray* Array = new FUObjectArray();
+	return *Array;
 }
 
 int32 FUObjectArray::AddObject(UObject* Object)
 {
-    Objects.push_back(Object);
-    ++NumLive;
-    return int32(Objects.size()) - 1;
+	Objects.push_back(Object);
+	++NumLive;
+	return int32(Objects.size()) - 1;
 }
 
 void FUObjectArray::RemoveObject(UObject* Object)
 {
-    const int32 Index = Object->GetUniqueID();
-    if (Index >= 0 && Index < int32(Objects.size()) && Objects[size_t(Index)] == Object)
-    {
-        Objects[size_t(Index)] = nullptr;
-        --NumLive;
-    }
+	const int32 Index = Object->GetUniqueID();
+	if (Index >= 0 && Index < int32(Objects.size()) && Objects[size_t(Index)] == Object)
+	{
+		Objects[size_t(Index)] = nullptr;
+		--NumLive;
+	}
 }
 
 static void EraseFrom(std::vector<UObject*>& List, UObject* Object)
 {
-    auto It = std::find(List.begin(), List.end(), Object);
-    if (It != List.end())
-    {
-        List.erase(It);
-    }
+	auto It = std::find(List.begin(), List.end(), Object);
+	if (It != List.end())
+	{
+		List.erase(It);
+	}
 }
 
 void FUObjectArray::HashObject(UObject* Object)
 {
-    if (Object->GetFName().IsNone())
-    {
-        return;
-    }
-    ByOuterAndName[FOuterNameKey{Object->GetOuter(), Object->GetFName()}] = Object;
-    ByName[Object->GetFName()].push_back(Object);
-    if (Object->GetOuter())
-    {
-        Inners[Object->GetOuter()].push_back(Object);
-    }
+	if (Object->GetFName().IsNone())
+	{
+		return;
+	}
+	ByOuterAndName[FOuterNameKey{Object->GetOuter(), Object->GetFName()}] = Object;
+	ByName[Object->GetFName()].push_back(Object);
+	if (Object->GetOuter())
+	{
+		Inners[Object->GetOuter()].push_back(Object);
+	}
 }
 
 void FUObjectArray::UnhashObject(UObject* Object)
 {
-    if (Object->GetFName().IsNone())
-    {
-        return;
-    }
-    auto Found = ByOuterAndName.find(FOuterNameKey{Object->GetOuter(), Object->GetFName()});
-    if (Found != ByOuterAndName.end() && Found->second == Object)
-    {
-        ByOuterAndName.erase(Found);
-    }
-    auto Named = ByName.find(Object->GetFName());
-    if (Named != ByName.end())
-    {
-        EraseFrom(Named->second, Object);
-        if (Named->second.empty())
-        {
-            ByName.erase(Named);
-        }
-    }
-    if (Object->GetOuter())
-    {
-        auto InnerList = Inners.find(Object->GetOuter());
-        if (InnerList != Inners.end())
-        {
-            EraseFrom(InnerList->second, Object);
-            if (InnerList->second.empty())
-            {
-                Inners.erase(InnerList);
-            }
-        }
-    }
+	if (Object->GetFName().IsNone())
+	{
+		return;
+	}
+	auto Found = ByOuterAndName.find(FOuterNameKey{Object->GetOuter(), Object->GetFName()});
+	if (Found != ByOuterAndName.end() && Found->second == Object)
+	{
+		ByOuterAndName.erase(Found);
+	}
+	auto Named = ByName.find(Object->GetFName());
+	if (Named != ByName.end())
+	{
+		EraseFrom(Named->second, Object);
+		if (Named->second.empty())
+		{
+			ByName.erase(Named);
+		}
+	}
+	if (Object->GetOuter())
+	{
+		auto InnerList = Inners.find(Object->GetOuter());
+		if (InnerList != Inners.end())
+		{
+			EraseFrom(InnerList->second, Object);
+			if (InnerList->second.empty())
+			{
+				Inners.erase(InnerList);
+			}
+		}
+	}
 }
 
 UObject* FUObjectArray::FindByOuterAndName(const UObject* Outer, FName Name) const
 {
-    auto Found = ByOuterAndName.find(FOuterNameKey{Outer, Name});
-    return Found != ByOuterAndName.end() ? Found->second : nullptr;
+	auto Found = ByOuterAndName.find(FOuterNameKey{Outer, Name});
+	return Found != ByOuterAndName.end() ? Found->second : nullptr;
 }
 
 const std::vector<UObject*>* FUObjectArray::FindByName(FName Name) const
 {
-    auto Found = ByName.find(Name);
-    return Found != ByName.end() ? &Found->second : nullptr;
+	auto Found = ByName.find(Name);
+	return Found != ByName.end() ? &Found->second : nullptr;
 }
 
 const std::vector<UObject*>* FUObjectArray::FindInners(const UObject* Outer) const
 {
-    auto Found = Inners.find(Outer);
-    return Found != Inners.end() ? &Found->second : nullptr;
+	auto Found = Inners.find(Outer);
+	return Found != Inners.end() ? &Found->second : nullptr;
 }

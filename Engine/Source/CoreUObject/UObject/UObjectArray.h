@@ -11,44 +11,47 @@
 class COREUOBJECT_API FUObjectArray
 {
 public:
-    static FUObjectArray& Get();
+	static FUObjectArray& Get();
 
-    // Called by UObject's constructor and destructor.
-    int32 AddObject(UObject* Object);
-    void RemoveObject(UObject* Object);
-    // Name and outer changes (construction, Rename).
-    void HashObject(UObject* Object);
-    void UnhashObject(UObject* Object);
+	// Called by UObject's constructor and destructor.
+	int32 AddObject(UObject* Object);
+	void RemoveObject(UObject* Object);
+	// Name and outer changes (construction, Rename).
+	void HashObject(UObject* Object);
+	void UnhashObject(UObject* Object);
 
-    int32 Num() const { return int32(Objects.size()); }
-    UObject* GetObjectAt(int32 Index) const { return (Index >= 0 && Index < int32(Objects.size())) ? Objects[size_t(Index)] : nullptr; }
-    int32 GetNumLive() const { return NumLive; }
+	int32 Num() const { return int32(Objects.size()); }
+	UObject* GetObjectAt(int32 Index) const { return (Index >= 0 && Index < int32(Objects.size())) ? Objects[size_t(Index)] : nullptr; }
+	int32 GetNumLive() const { return NumLive; }
 
-    UObject* FindByOuterAndName(const UObject* Outer, FName Name) const;
-    // Objects of this name whose outer is a package, or none (for ANY_PACKAGE lookups).
-    const std::vector<UObject*>* FindByName(FName Name) const;
-    // Direct inners of Outer in creation order.
-    const std::vector<UObject*>* FindInners(const UObject* Outer) const;
+	UObject* FindByOuterAndName(const UObject* Outer, FName Name) const;
+	// Objects of this name whose outer is a package, or none (for ANY_PACKAGE lookups).
+	const std::vector<UObject*>* FindByName(FName Name) const;
+	// Direct inners of Outer in creation order.
+	const std::vector<UObject*>* FindInners(const UObject* Outer) const;
 
 private:
-    struct FOuterNameKey
-    {
-        const UObject* Outer;
-        FName Name;
-        bool operator==(const FOuterNameKey& Other) const { return Outer == Other.Outer && Name == Other.Name; }
-    };
-    struct FOuterNameHash
-    {
-        size_t operator()(const FOuterNameKey& Key) const { return std::hash<const void*>()(Key.Outer) ^ (size_t(GetTypeHash(Key.Name)) * 0x9E3779B97F4A7C15ull); }
-    };
-    struct FNameHash
-    {
-        size_t operator()(const FName& Name) const { return size_t(GetTypeHash(Name)); }
-    };
+	struct FOuterNameKey
+	{
+		const UObject* Outer;
+		FName Name;
+		bool operator==(const FOuterNameKey& Other) const { return Outer == Other.Outer && Name == Other.Name; }
+	};
+	struct FOuterNameHash
+	{
+		size_t operator()(const FOuterNameKey& Key) const
+		{
+			return std::hash<const void*>()(Key.Outer) ^ (size_t(GetTypeHash(Key.Name)) * 0x9E3779B97F4A7C15ull);
+		}
+	};
+	struct FNameHash
+	{
+		size_t operator()(const FName& Name) const { return size_t(GetTypeHash(Name)); }
+	};
 
-    std::vector<UObject*> Objects;
-    int32 NumLive = 0;
-    std::unordered_map<FOuterNameKey, UObject*, FOuterNameHash> ByOuterAndName;
-    std::unordered_map<FName, std::vector<UObject*>, FNameHash> ByName;
-    std::unordered_map<const UObject*, std::vector<UObject*>> Inners;
+	std::vector<UObject*> Objects;
+	int32 NumLive = 0;
+	std::unordered_map<FOuterNameKey, UObject*, FOuterNameHash> ByOuterAndName;
+	std::unordered_map<FName, std::vector<UObject*>, FNameHash> ByName;
+	std::unordered_map<const UObject*, std::vector<UObject*>> Inners;
 };

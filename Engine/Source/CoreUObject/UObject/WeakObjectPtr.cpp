@@ -4,25 +4,25 @@
 
 FWeakObjectPtr& FWeakObjectPtr::operator=(const UObject* Object)
 {
-    ObjectIndex = Object ? Object->GetUniqueID() : INDEX_NONE;
-    return *this;
+	ObjectIndex = Object ? Object->GetUniqueID() : INDEX_NONE;
+	return *this;
 }
 
 UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
 {
-    if (ObjectIndex == INDEX_NONE)
-    {
-        return nullptr;
-    }
-    UObject* Object = FUObjectArray::Get().GetObjectAt(ObjectIndex);
-    if (!Object || Object->IsUnreachable() || (!bEvenIfPendingKill && Object->IsPendingKill()))
-    {
-        return nullptr;
-    }
-    return Object;
+	if (ObjectIndex == INDEX_NONE)
+	{
+		return nullptr;
+	}
+	UObject* Object = FUObjectArray::Get().GetObjectAt(ObjectIndex);
+	if (!Object || Object->IsUnreachable() || (!bEvenIfPendingKill && Object->IsPendingKill()))
+	{
+		return nullptr;
+	}
+	return Object;
 }
 
 bool FWeakObjectPtr::IsStale(bool bIncludingPendingKill) const
 {
-    return ObjectIndex != INDEX_NONE && !Get(!bIncludingPendingKill);
+	return ObjectIndex != INDEX_NONE && !Get(!bIncludingPendingKill);
 }

@@ -10,8 +10,10 @@ REGISTER_CLASS(UCameraComponent, "/Script/Engine", CLASS_RequiredAPI)
 	Builder.Property("AspectRatio", &UCameraComponent::AspectRatio, CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property("bConstrainAspectRatio", &UCameraComponent::bConstrainAspectRatio, CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property("bUsePawnControlRotation", &UCameraComponent::bUsePawnControlRotation, CPF_Edit | CPF_BlueprintVisible);
-	Builder.Function("SetFieldOfView", &UCameraComponent::SetFieldOfView, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"InFieldOfView"});
-	Builder.Function("SetAspectRatio", &UCameraComponent::SetAspectRatio, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"InAspectRatio"});
+	Builder.Function(
+		"SetFieldOfView", &UCameraComponent::SetFieldOfView, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"InFieldOfView"});
+	Builder.Function(
+		"SetAspectRatio", &UCameraComponent::SetAspectRatio, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"InAspectRatio"});
 }
 
 UCameraComponent::UCameraComponent()

@@ -13,8 +13,8 @@ class ENGINE_API UCameraComponent : public USceneComponent
 public:
 	UCameraComponent();
 
-	UPROPERTY() float FieldOfView = 90.f;     // horizontal, degrees
-	UPROPERTY() float OrthoWidth = 512.f;     // units, orthographic only
+	UPROPERTY() float FieldOfView = 90.f;      // horizontal, degrees
+	UPROPERTY() float OrthoWidth = 512.f;      // units, orthographic only
 	UPROPERTY() float AspectRatio = 1.777778f; // width / height, used when bConstrainAspectRatio
 	UPROPERTY() bool bConstrainAspectRatio = false;
 	// Looks along the owning pawn's control rotation instead of its own.

@@ -31,7 +31,11 @@ public:
 
 protected:
 	// What this modifier does to the view, weighted by GetAlpha().
-	virtual void ModifyView(float DeltaTime, FMinimalViewInfo& InOutPOV) { (void)DeltaTime; (void)InOutPOV; }
+	virtual void ModifyView(float DeltaTime, FMinimalViewInfo& InOutPOV)
+	{
+		(void)DeltaTime;
+		(void)InOutPOV;
+	}
 	virtual void UpdateAlpha(float DeltaTime);
 
 	float Alpha = 1.f;

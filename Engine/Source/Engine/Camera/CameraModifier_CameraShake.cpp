@@ -10,8 +10,8 @@ REGISTER_CLASS(UCameraModifier_CameraShake, "/Script/Engine", CLASS_RequiredAPI)
 
 UCameraModifier_CameraShake::UCameraModifier_CameraShake() = default;
 
-UCameraShake* UCameraModifier_CameraShake::AddCameraShake(TSubclassOf<UCameraShake> ShakeClass, float Scale,
-	ECameraAnimPlaySpace::Type PlaySpace, FRotator UserPlaySpaceRot)
+UCameraShake* UCameraModifier_CameraShake::AddCameraShake(
+	TSubclassOf<UCameraShake> ShakeClass, float Scale, ECameraAnimPlaySpace::Type PlaySpace, FRotator UserPlaySpaceRot)
 {
 	UClass* Class = ShakeClass.Get();
 	if (!Class || Scale <= 0.f)

@@ -35,7 +35,8 @@ REGISTER_CLASS(UCameraShake, "/Script/Engine", CLASS_RequiredAPI)
 	Builder.Property("LocOscillation", &UCameraShake::LocOscillation, CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property("FOVOscillation", &UCameraShake::FOVOscillation, CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property("ShakeScale", &UCameraShake::ShakeScale, CPF_BlueprintVisible | CPF_Transient);
-	Builder.Property("OscillatorTimeRemaining", &UCameraShake::OscillatorTimeRemaining, CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient);
+	Builder.Property(
+		"OscillatorTimeRemaining", &UCameraShake::OscillatorTimeRemaining, CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient);
 }
 
 float FFOscillator::GetInitialOffset(const FFOscillator& Osc)
@@ -56,8 +57,7 @@ float FFOscillator::UpdateOffset(const FFOscillator& Osc, float& CurrentOffset, 
 
 UCameraShake::UCameraShake() = default;
 
-void UCameraShake::PlayShake(APlayerCameraManager* Camera, float Scale, ECameraAnimPlaySpace::Type InPlaySpace,
-	FRotator UserPlaySpaceRot)
+void UCameraShake::PlayShake(APlayerCameraManager* Camera, float Scale, ECameraAnimPlaySpace::Type InPlaySpace, FRotator UserPlaySpaceRot)
 {
 	ShakeScale = Scale;
 	CameraOwner = Camera;
@@ -178,7 +178,7 @@ void UCameraShake::StopShake(bool bImmediately)
 	{
 		// Run on just long enough to blend out.
 		OscillatorTimeRemaining = OscillatorTimeRemaining < 0.f ? OscillationBlendOutTime
-																 : FMath::Min(OscillatorTimeRemaining, OscillationBlendOutTime);
+																: FMath::Min(OscillatorTimeRemaining, OscillationBlendOutTime);
 	}
 }
 

@@ -62,12 +62,12 @@ public:
 
 	// Playing a shake of this class again restarts the running instance instead of adding one.
 	UPROPERTY() bool bSingleInstance = false;
-	UPROPERTY() float OscillationDuration = 0.f;     // seconds; below 0 shakes until stopped, 0 not at all
+	UPROPERTY() float OscillationDuration = 0.f;      // seconds; below 0 shakes until stopped, 0 not at all
 	UPROPERTY() float OscillationBlendInTime = 0.1f;  // seconds
 	UPROPERTY() float OscillationBlendOutTime = 0.2f; // seconds, at the end of the duration
-	UPROPERTY() FROscillator RotOscillation;         // degrees
-	UPROPERTY() FVOscillator LocOscillation;         // units: X forward, Y right, Z up in the play space
-	UPROPERTY() FFOscillator FOVOscillation;         // degrees
+	UPROPERTY() FROscillator RotOscillation;          // degrees
+	UPROPERTY() FVOscillator LocOscillation;          // units: X forward, Y right, Z up in the play space
+	UPROPERTY() FFOscillator FOVOscillation;          // degrees
 
 	// Scale of this instance (1 for a normal shake).
 	UPROPERTY() float ShakeScale = 1.f;

@@ -14,9 +14,8 @@ REGISTER_STRUCT(FMinimalViewInfo, "/Script/Engine")
 
 bool FMinimalViewInfo::Equals(const FMinimalViewInfo& Other) const
 {
-	return Location == Other.Location && Rotation == Other.Rotation && FOV == Other.FOV && OrthoWidth == Other.OrthoWidth
-		&& AspectRatio == Other.AspectRatio && bConstrainAspectRatio == Other.bConstrainAspectRatio
-		&& ProjectionMode == Other.ProjectionMode;
+	return Location == Other.Location && Rotation == Other.Rotation && FOV == Other.FOV && OrthoWidth == Other.OrthoWidth &&
+		AspectRatio == Other.AspectRatio && bConstrainAspectRatio == Other.bConstrainAspectRatio && ProjectionMode == Other.ProjectionMode;
 }
 
 void FMinimalViewInfo::BlendViewInfo(const FMinimalViewInfo& Other, float OtherWeight)
@@ -57,8 +56,8 @@ float FMinimalViewInfo::CalcViewRect(const FIntPoint& ViewportSize, FIntPoint& O
 	return AspectRatio;
 }
 
-bool FMinimalViewInfo::DeprojectScreenToWorld(const FVector2D& ScreenPosition, const FIntPoint& ViewportSize,
-	FVector& OutWorldOrigin, FVector& OutWorldDirection) const
+bool FMinimalViewInfo::DeprojectScreenToWorld(
+	const FVector2D& ScreenPosition, const FIntPoint& ViewportSize, FVector& OutWorldOrigin, FVector& OutWorldDirection) const
 {
 	FIntPoint RectMin;
 	FIntPoint RectSize;
@@ -97,8 +96,7 @@ bool FMinimalViewInfo::DeprojectScreenToWorld(const FVector2D& ScreenPosition, c
 	return true;
 }
 
-bool FMinimalViewInfo::ProjectWorldToScreen(const FVector& WorldLocation, const FIntPoint& ViewportSize,
-	FVector2D& OutScreenPosition) const
+bool FMinimalViewInfo::ProjectWorldToScreen(const FVector& WorldLocation, const FIntPoint& ViewportSize, FVector2D& OutScreenPosition) const
 {
 	FIntPoint RectMin;
 	FIntPoint RectSize;

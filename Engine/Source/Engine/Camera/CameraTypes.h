@@ -34,8 +34,8 @@ struct ENGINE_API FMinimalViewInfo
 	UPROPERTY() FVector Location = FVector(0.f, 0.f, 0.f);
 	UPROPERTY() FRotator Rotation = FRotator(0.f, 0.f, 0.f);
 	UPROPERTY() float FOV = 90.f;
-	UPROPERTY() float OrthoWidth = 512.f;          // units across the view, orthographic only
-	UPROPERTY() float AspectRatio = 1.33333333f;   // width / height, used when bConstrainAspectRatio
+	UPROPERTY() float OrthoWidth = 512.f;           // units across the view, orthographic only
+	UPROPERTY() float AspectRatio = 1.33333333f;    // width / height, used when bConstrainAspectRatio
 	UPROPERTY() bool bConstrainAspectRatio = false; // letterbox the viewport to AspectRatio
 	TEnumAsByte<ECameraProjectionMode::Type> ProjectionMode = ECameraProjectionMode::Perspective;
 
@@ -51,8 +51,8 @@ struct ENGINE_API FMinimalViewInfo
 
 	// The ray through a pixel (from the top left of the viewport): Origin on the near plane, Direction a
 	// unit vector. False for an empty viewport or a point outside the view's pixels.
-	bool DeprojectScreenToWorld(const FVector2D& ScreenPosition, const FIntPoint& ViewportSize, FVector& OutWorldOrigin,
-		FVector& OutWorldDirection) const;
+	bool DeprojectScreenToWorld(
+		const FVector2D& ScreenPosition, const FIntPoint& ViewportSize, FVector& OutWorldOrigin, FVector& OutWorldDirection) const;
 	// The pixel a world point appears at; false when it is behind the camera.
 	bool ProjectWorldToScreen(const FVector& WorldLocation, const FIntPoint& ViewportSize, FVector2D& OutScreenPosition) const;
 };

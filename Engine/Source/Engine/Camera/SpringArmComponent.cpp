@@ -111,8 +111,8 @@ void USpringArmComponent::UpdateDesiredArmLocation(bool bDoTrace, bool bDoLocati
 	{
 		FCollisionQueryParams QueryParams(FName(TEXT("SpringArm")), false, GetOwner());
 		FHitResult Hit;
-		if (World->SweepSingleByChannel(Hit, ArmOrigin, DesiredLoc, FQuat::Identity, ProbeChannel,
-				FCollisionShape::MakeSphere(ProbeSize), QueryParams))
+		if (World->SweepSingleByChannel(
+				Hit, ArmOrigin, DesiredLoc, FQuat::Identity, ProbeChannel, FCollisionShape::MakeSphere(ProbeSize), QueryParams))
 		{
 			ResultLoc = Hit.Location;
 			bIsCameraFixed = true;
@@ -139,15 +139,15 @@ FTransform USpringArmComponent::GetSocketTransform(FName InSocketName, ERelative
 	const FTransform RelativeTransform(RelativeSocketRotation, RelativeSocketLocation);
 	switch (TransformSpace)
 	{
-	case RTS_World:
-		return RelativeTransform * GetComponentTransform();
-	case RTS_Actor:
-		if (const AActor* Actor = GetOwner())
-		{
-			return (RelativeTransform * GetComponentTransform()).GetRelativeTransform(Actor->GetActorTransform());
-		}
-		return RelativeTransform * GetComponentTransform();
-	default:
-		return RelativeTransform;
+		case RTS_World:
+			return RelativeTransform * GetComponentTransform();
+		case RTS_Actor:
+			if (const AActor* Actor = GetOwner())
+			{
+				return (RelativeTransform * GetComponentTransform()).GetRelativeTransform(Actor->GetActorTransform());
+			}
+			return RelativeTransform * GetComponentTransform();
+		default:
+			return RelativeTransform;
 	}
 }

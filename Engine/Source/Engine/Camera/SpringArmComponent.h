@@ -17,10 +17,10 @@ public:
 
 	static const FName SocketName; // "SpringEndpoint"
 
-	UPROPERTY() float TargetArmLength = 300.f;               // cm from the arm's origin, back along its rotation
+	UPROPERTY() float TargetArmLength = 300.f;                 // cm from the arm's origin, back along its rotation
 	UPROPERTY() FVector SocketOffset = FVector(0.f, 0.f, 0.f); // at the end, in the arm's rotated space
 	UPROPERTY() FVector TargetOffset = FVector(0.f, 0.f, 0.f); // at the origin, in world space
-	UPROPERTY() float ProbeSize = 12.f;                      // radius of the collision probe, cm
+	UPROPERTY() float ProbeSize = 12.f;                        // radius of the collision probe, cm
 	UPROPERTY() TEnumAsByte<ECollisionChannel> ProbeChannel = ECC_Camera;
 	UPROPERTY() bool bDoCollisionTest = true;
 	// The arm turns with the owning pawn's control rotation rather than its own.
@@ -31,9 +31,9 @@ public:
 	UPROPERTY() bool bInheritRoll = true;
 	UPROPERTY() bool bEnableCameraLag = false;
 	UPROPERTY() bool bEnableCameraRotationLag = false;
-	UPROPERTY() float CameraLagSpeed = 10.f;          // higher follows faster
+	UPROPERTY() float CameraLagSpeed = 10.f; // higher follows faster
 	UPROPERTY() float CameraRotationLagSpeed = 10.f;
-	UPROPERTY() float CameraLagMaxDistance = 0.f;      // cm the lagged origin may trail; 0 means no limit
+	UPROPERTY() float CameraLagMaxDistance = 0.f; // cm the lagged origin may trail; 0 means no limit
 
 	// The end of the arm relative to the component, from the last update.
 	FVector GetRelativeSocketLocation() const { return RelativeSocketLocation; }

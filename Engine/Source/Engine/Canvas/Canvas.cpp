@@ -49,8 +49,8 @@ float UCanvas::DrawText(const FString& Text, float X, float Y, float XScale, flo
 	return Target->MeasureText(Text, XScale).Y * (XScale != 0.f ? YScale / XScale : 1.f);
 }
 
-void UCanvas::K2_DrawText(const FString& RenderText, FVector2D ScreenPosition, FVector2D Scale, FLinearColor RenderColor,
-	bool bCentreX, bool bCentreY)
+void UCanvas::K2_DrawText(
+	const FString& RenderText, FVector2D ScreenPosition, FVector2D Scale, FLinearColor RenderColor, bool bCentreX, bool bCentreY)
 {
 	FCanvas* Target = GetFrameCanvas();
 	const FVector2D Size = Target->MeasureText(RenderText, Scale.X);

@@ -17,9 +17,9 @@ class ENGINE_API UCanvas : public UObject
 public:
 	UCanvas();
 
-	UPROPERTY() float OrgX = 0.f;   // origin of the draws, pixels
+	UPROPERTY() float OrgX = 0.f; // origin of the draws, pixels
 	UPROPERTY() float OrgY = 0.f;
-	UPROPERTY() float ClipX = 0.f;  // right and bottom edges of the drawable area, pixels
+	UPROPERTY() float ClipX = 0.f; // right and bottom edges of the drawable area, pixels
 	UPROPERTY() float ClipY = 0.f;
 	UPROPERTY() FColor DrawColor = FColor(255, 255, 255, 255);
 	UPROPERTY() int32 SizeX = 0;
@@ -38,8 +38,8 @@ public:
 	// A filled rectangle.
 	void DrawRect(const FLinearColor& Color, float X, float Y, float Width, float Height);
 	// An outline of a rectangle.
-	void K2_DrawBox(FVector2D ScreenPosition, FVector2D ScreenSize, float Thickness = 1.f,
-		FLinearColor RenderColor = FLinearColor(1.f, 1.f, 1.f, 1.f));
+	void K2_DrawBox(
+		FVector2D ScreenPosition, FVector2D ScreenSize, float Thickness = 1.f, FLinearColor RenderColor = FLinearColor(1.f, 1.f, 1.f, 1.f));
 	void K2_DrawLine(FVector2D ScreenPositionA, FVector2D ScreenPositionB, float Thickness = 1.f,
 		FLinearColor RenderColor = FLinearColor(1.f, 1.f, 1.f, 1.f));
 

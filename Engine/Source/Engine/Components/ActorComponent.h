@@ -21,13 +21,16 @@ public:
 	UPROPERTY() FActorComponentTickFunction PrimaryComponentTick;
 	UPROPERTY() TArray<FName> ComponentTags;
 	UPROPERTY() bool bAutoActivate = false;
-	UPROPERTY() bool bAutoRegister = true;       // registered with its actor's other components
+	UPROPERTY() bool bAutoRegister = true; // registered with its actor's other components
 	UPROPERTY() bool bWantsInitializeComponent = false;
 
 	virtual UWorld* GetWorld() const override;
 	AActor* GetOwner() const { return OwnerPrivate; }
 	template <class T>
-	T* GetOwner() const { return Cast<T>(OwnerPrivate); }
+	T* GetOwner() const
+	{
+		return Cast<T>(OwnerPrivate);
+	}
 
 	// Registration: creates the render and physics state and the tick function (once play has begun).
 	void RegisterComponent();

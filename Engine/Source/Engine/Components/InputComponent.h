@@ -34,7 +34,8 @@ public:
 	{
 		BoundObject = Object;
 		bHasObject = true;
-		Call = [FunctionName](UObject* Target, TArgs... Args) {
+		Call = [FunctionName](UObject* Target, TArgs... Args)
+		{
 			if (UFunction* Function = Target->FindFunction(FunctionName))
 			{
 				TParmBlock<TArgs...> Block(Args...);
@@ -253,16 +254,16 @@ public:
 	void RemoveActionBinding(int32 BindingIndex);
 
 	template <class UserClass>
-	FInputActionBinding& BindAction(FName ActionName, EInputEvent KeyEvent, UserClass* Object,
-		std::type_identity_t<void (UserClass::*)()> Func)
+	FInputActionBinding& BindAction(
+		FName ActionName, EInputEvent KeyEvent, UserClass* Object, std::type_identity_t<void (UserClass::*)()> Func)
 	{
 		FInputActionBinding Binding(ActionName, KeyEvent);
 		Binding.ActionDelegate.BindDelegate(Object, Func);
 		return AddActionBinding(Binding);
 	}
 	template <class UserClass>
-	FInputActionBinding& BindAction(FName ActionName, EInputEvent KeyEvent, UserClass* Object,
-		std::type_identity_t<void (UserClass::*)(FKey)> Func)
+	FInputActionBinding& BindAction(
+		FName ActionName, EInputEvent KeyEvent, UserClass* Object, std::type_identity_t<void (UserClass::*)(FKey)> Func)
 	{
 		FInputActionBinding Binding(ActionName, KeyEvent);
 		Binding.ActionDelegate.BindDelegate(Object, Func);
@@ -281,8 +282,8 @@ public:
 	FInputAxisBinding& BindAxis(FName AxisName);
 
 	template <class UserClass>
-	FInputKeyBinding& BindKey(const FInputChord& Chord, EInputEvent KeyEvent, UserClass* Object,
-		std::type_identity_t<void (UserClass::*)()> Func)
+	FInputKeyBinding& BindKey(
+		const FInputChord& Chord, EInputEvent KeyEvent, UserClass* Object, std::type_identity_t<void (UserClass::*)()> Func)
 	{
 		FInputKeyBinding Binding(Chord, KeyEvent);
 		Binding.KeyDelegate.BindDelegate(Object, Func);
@@ -290,8 +291,7 @@ public:
 		return KeyBindings.Last();
 	}
 	template <class UserClass>
-	FInputKeyBinding& BindKey(const FKey& Key, EInputEvent KeyEvent, UserClass* Object,
-		std::type_identity_t<void (UserClass::*)()> Func)
+	FInputKeyBinding& BindKey(const FKey& Key, EInputEvent KeyEvent, UserClass* Object, std::type_identity_t<void (UserClass::*)()> Func)
 	{
 		return BindKey(FInputChord(Key), KeyEvent, Object, Func);
 	}

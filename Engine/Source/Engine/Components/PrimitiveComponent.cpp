@@ -222,8 +222,8 @@ void UPrimitiveComponent::OnUpdateTransform(EUpdateTransformFlags UpdateTransfor
 	}
 }
 
-bool UPrimitiveComponent::MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep,
-	FHitResult* OutHit, EMoveComponentFlags MoveFlags, ETeleportType Teleport)
+bool UPrimitiveComponent::MoveComponentImpl(
+	const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit, EMoveComponentFlags MoveFlags, ETeleportType Teleport)
 {
 	const UWorld* World = GetWorld();
 	const FPhysScene* Scene = World ? World->GetPhysicsScene() : nullptr;

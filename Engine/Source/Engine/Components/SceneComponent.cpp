@@ -53,8 +53,7 @@ void USceneComponent::SetupAttachment(USceneComponent* InParent, FName InSocketN
 	}
 }
 
-bool USceneComponent::AttachToComponent(USceneComponent* InParent, const FAttachmentTransformRules& AttachmentRules,
-	FName InSocketName)
+bool USceneComponent::AttachToComponent(USceneComponent* InParent, const FAttachmentTransformRules& AttachmentRules, FName InSocketName)
 {
 	if (!InParent || InParent == this || InParent->IsAttachedTo(this))
 	{
@@ -87,36 +86,36 @@ void USceneComponent::ApplyAttachmentRules(const FAttachmentTransformRules& Atta
 
 	switch (AttachmentRules.LocationRule)
 	{
-	case EAttachmentRule::KeepRelative:
-		break;
-	case EAttachmentRule::KeepWorld:
-		RelativeLocation = bAbsoluteLocation ? OldWorld.GetTranslation() : RelativeTM.GetTranslation();
-		break;
-	case EAttachmentRule::SnapToTarget:
-		RelativeLocation = FVector::ZeroVector;
-		break;
+		case EAttachmentRule::KeepRelative:
+			break;
+		case EAttachmentRule::KeepWorld:
+			RelativeLocation = bAbsoluteLocation ? OldWorld.GetTranslation() : RelativeTM.GetTranslation();
+			break;
+		case EAttachmentRule::SnapToTarget:
+			RelativeLocation = FVector::ZeroVector;
+			break;
 	}
 	switch (AttachmentRules.RotationRule)
 	{
-	case EAttachmentRule::KeepRelative:
-		break;
-	case EAttachmentRule::KeepWorld:
-		RelativeRotation = bAbsoluteRotation ? OldWorld.Rotator() : RelativeTM.Rotator();
-		break;
-	case EAttachmentRule::SnapToTarget:
-		RelativeRotation = FRotator::ZeroRotator;
-		break;
+		case EAttachmentRule::KeepRelative:
+			break;
+		case EAttachmentRule::KeepWorld:
+			RelativeRotation = bAbsoluteRotation ? OldWorld.Rotator() : RelativeTM.Rotator();
+			break;
+		case EAttachmentRule::SnapToTarget:
+			RelativeRotation = FRotator::ZeroRotator;
+			break;
 	}
 	switch (AttachmentRules.ScaleRule)
 	{
-	case EAttachmentRule::KeepRelative:
-		break;
-	case EAttachmentRule::KeepWorld:
-		RelativeScale3D = bAbsoluteScale ? OldWorld.GetScale3D() : RelativeTM.GetScale3D();
-		break;
-	case EAttachmentRule::SnapToTarget:
-		RelativeScale3D = FVector(1.f, 1.f, 1.f);
-		break;
+		case EAttachmentRule::KeepRelative:
+			break;
+		case EAttachmentRule::KeepWorld:
+			RelativeScale3D = bAbsoluteScale ? OldWorld.GetScale3D() : RelativeTM.GetScale3D();
+			break;
+		case EAttachmentRule::SnapToTarget:
+			RelativeScale3D = FVector(1.f, 1.f, 1.f);
+			break;
 	}
 }
 
@@ -242,8 +241,8 @@ void USceneComponent::PropagateTransformUpdate(EUpdateTransformFlags UpdateTrans
 {
 	// Children move with their parent; a body that moved this component still moves its children.
 	const EUpdateTransformFlags ChildFlags = EUpdateTransformFlags(
-		(uint8(UpdateTransformFlags) & ~uint8(EUpdateTransformFlags::SkipPhysicsUpdate))
-		| uint8(EUpdateTransformFlags::PropagateFromParent));
+		(uint8(UpdateTransformFlags) & ~uint8(EUpdateTransformFlags::SkipPhysicsUpdate)) |
+		uint8(EUpdateTransformFlags::PropagateFromParent));
 	for (USceneComponent* Child : TArray<USceneComponent*>(AttachChildren))
 	{
 		if (Child && Child->AttachParent == this)
@@ -280,39 +279,37 @@ void USceneComponent::OnUnregister()
 static FRotator RotatorForQuat(const FRotator& Current, const FQuat& NewRotation)
 {
 	const FQuat CurrentQuat = Current.Quaternion();
-	if (CurrentQuat.Equals(NewRotation, 1e-6f) || CurrentQuat.Equals(FQuat(-NewRotation.X, -NewRotation.Y, -NewRotation.Z, -NewRotation.W), 1e-6f))
+	if (CurrentQuat.Equals(NewRotation, 1e-6f) ||
+		CurrentQuat.Equals(FQuat(-NewRotation.X, -NewRotation.Y, -NewRotation.Z, -NewRotation.W), 1e-6f))
 	{
 		return Current;
 	}
 	return NewRotation.Rotator();
 }
 
-void USceneComponent::SetRelativeLocation(FVector NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetRelativeLocation(FVector NewLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	SetRelativeLocationAndRotation(NewLocation, RelativeRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetRelativeRotation(FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetRelativeRotation(FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	SetRelativeLocationAndRotation(RelativeLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	SetRelativeLocationAndRotation(RelativeLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetRelativeLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
-	FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetRelativeLocationAndRotation(
+	FVector NewLocation, FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (bSweep)
 	{
 		const FTransform DesiredWorld = CalcNewComponentToWorld(FTransform(NewRotation, NewLocation, RelativeScale3D));
-		MoveComponent(DesiredWorld.GetTranslation() - GetComponentLocation(), DesiredWorld.GetRotation(), true,
-			OutSweepHitResult, MOVECOMP_NoFlags, Teleport);
+		MoveComponent(DesiredWorld.GetTranslation() - GetComponentLocation(), DesiredWorld.GetRotation(), true, OutSweepHitResult,
+			MOVECOMP_NoFlags, Teleport);
 		return;
 	}
 	if (OutSweepHitResult)
@@ -327,11 +324,10 @@ void USceneComponent::SetRelativeLocationAndRotation(FVector NewLocation, FRotat
 	}
 }
 
-void USceneComponent::SetRelativeLocationAndRotation(FVector NewLocation, const FQuat& NewRotation, bool bSweep,
-	FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetRelativeLocationAndRotation(
+	FVector NewLocation, const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-	SetRelativeLocationAndRotation(NewLocation, RotatorForQuat(RelativeRotation, NewRotation), bSweep, OutSweepHitResult,
-		Teleport);
+	SetRelativeLocationAndRotation(NewLocation, RotatorForQuat(RelativeRotation, NewRotation), bSweep, OutSweepHitResult, Teleport);
 }
 
 void USceneComponent::SetRelativeScale3D(FVector NewScale3D)
@@ -343,43 +339,37 @@ void USceneComponent::SetRelativeScale3D(FVector NewScale3D)
 	}
 }
 
-void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetRelativeTransform(
+	const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-	SetRelativeLocationAndRotation(NewTransform.GetTranslation(), NewTransform.GetRotation(), bSweep, OutSweepHitResult,
-		Teleport);
+	SetRelativeLocationAndRotation(NewTransform.GetTranslation(), NewTransform.GetRotation(), bSweep, OutSweepHitResult, Teleport);
 	SetRelativeScale3D(NewTransform.GetScale3D());
 }
 
-void USceneComponent::AddRelativeLocation(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::AddRelativeLocation(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	SetRelativeLocationAndRotation(RelativeLocation + DeltaLocation, RelativeRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::AddRelativeRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::AddRelativeRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	const FQuat NewRelativeQuat = DeltaRotation.Quaternion() * RelativeRotation.Quaternion();
 	SetRelativeLocationAndRotation(RelativeLocation, NewRelativeQuat, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::AddLocalOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::AddLocalOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	const FVector LocalOffset = RelativeRotation.Quaternion().RotateVector(DeltaLocation);
 	SetRelativeLocationAndRotation(RelativeLocation + LocalOffset, RelativeRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::AddLocalRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::AddLocalRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	const FQuat NewRelativeQuat = RelativeRotation.Quaternion() * DeltaRotation.Quaternion();
 	SetRelativeLocationAndRotation(RelativeLocation, NewRelativeQuat, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetWorldLocation(FVector NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetWorldLocation(FVector NewLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	FVector NewRelativeLocation = NewLocation;
 	if (AttachParent && !bAbsoluteLocation)
@@ -389,8 +379,7 @@ void USceneComponent::SetWorldLocation(FVector NewLocation, bool bSweep, FHitRes
 	SetRelativeLocation(NewRelativeLocation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetWorldRotation(FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetWorldRotation(FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (!AttachParent || bAbsoluteRotation)
 	{
@@ -400,8 +389,7 @@ void USceneComponent::SetWorldRotation(FRotator NewRotation, bool bSweep, FHitRe
 	SetWorldRotation(NewRotation.Quaternion(), bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	FQuat NewRelativeRotation = NewRotation;
 	if (AttachParent && !bAbsoluteRotation)
@@ -422,8 +410,8 @@ void USceneComponent::SetWorldScale3D(FVector NewScale)
 	SetRelativeScale3D(NewRelativeScale);
 }
 
-void USceneComponent::SetWorldLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
-	FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetWorldLocationAndRotation(
+	FVector NewLocation, FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (!AttachParent || (bAbsoluteLocation && bAbsoluteRotation))
 	{
@@ -433,8 +421,8 @@ void USceneComponent::SetWorldLocationAndRotation(FVector NewLocation, FRotator 
 	SetWorldLocationAndRotation(NewLocation, NewRotation.Quaternion(), bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetWorldLocationAndRotation(FVector NewLocation, const FQuat& NewRotation, bool bSweep,
-	FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetWorldLocationAndRotation(
+	FVector NewLocation, const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	FVector NewRelativeLocation = NewLocation;
 	FQuat NewRelativeRotation = NewRotation;
@@ -453,8 +441,7 @@ void USceneComponent::SetWorldLocationAndRotation(FVector NewLocation, const FQu
 	SetRelativeLocationAndRotation(NewRelativeLocation, NewRelativeRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	FTransform NewRelative = NewTransform;
 	if (AttachParent)
@@ -476,18 +463,15 @@ void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSw
 	}
 	// Scale first, so that a sweeping move is made with the final shape.
 	SetRelativeScale3D(NewRelative.GetScale3D());
-	SetRelativeLocationAndRotation(NewRelative.GetTranslation(), NewRelative.GetRotation(), bSweep, OutSweepHitResult,
-		Teleport);
+	SetRelativeLocationAndRotation(NewRelative.GetTranslation(), NewRelative.GetRotation(), bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::AddWorldOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::AddWorldOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	SetWorldLocation(GetComponentLocation() + DeltaLocation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::AddWorldRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::AddWorldRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	SetWorldRotation(DeltaRotation.Quaternion() * GetComponentQuat(), bSweep, OutSweepHitResult, Teleport);
 }
@@ -512,24 +496,24 @@ FTransform USceneComponent::GetSocketTransform(FName InSocketName, ERelativeTran
 	(void)InSocketName;
 	switch (TransformSpace)
 	{
-	case RTS_Actor:
-		if (const AActor* Owner = GetOwner())
-		{
-			return ComponentToWorld.GetRelativeTransform(Owner->GetActorTransform());
-		}
-		return ComponentToWorld;
-	case RTS_Component:
-		return FTransform::Identity;
-	case RTS_ParentBoneSpace:
-		return GetRelativeTransform();
-	case RTS_World:
-	default:
-		return ComponentToWorld;
+		case RTS_Actor:
+			if (const AActor* Owner = GetOwner())
+			{
+				return ComponentToWorld.GetRelativeTransform(Owner->GetActorTransform());
+			}
+			return ComponentToWorld;
+		case RTS_Component:
+			return FTransform::Identity;
+		case RTS_ParentBoneSpace:
+			return GetRelativeTransform();
+		case RTS_World:
+		default:
+			return ComponentToWorld;
 	}
 }
 
-bool USceneComponent::MoveComponent(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit,
-	EMoveComponentFlags MoveFlags, ETeleportType Teleport)
+bool USceneComponent::MoveComponent(
+	const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit, EMoveComponentFlags MoveFlags, ETeleportType Teleport)
 {
 	return MoveComponentImpl(Delta, NewRotation, bSweep, OutHit, MoveFlags, Teleport);
 }
@@ -550,8 +534,8 @@ bool USceneComponent::MoveComponent(const FVector& Delta, const FRotator& NewRot
 	return MoveComponentImpl(Delta, NewRotation.Quaternion(), bSweep, OutHit, MoveFlags, Teleport);
 }
 
-bool USceneComponent::MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit,
-	EMoveComponentFlags MoveFlags, ETeleportType Teleport)
+bool USceneComponent::MoveComponentImpl(
+	const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit, EMoveComponentFlags MoveFlags, ETeleportType Teleport)
 {
 	(void)bSweep;
 	(void)MoveFlags;
@@ -567,8 +551,8 @@ bool USceneComponent::MoveComponentImpl(const FVector& Delta, const FQuat& NewRo
 	return true;
 }
 
-bool USceneComponent::InternalSetWorldLocationAndRotation(FVector NewLocation, const FQuat& NewRotation, bool bNoPhysics,
-	ETeleportType Teleport)
+bool USceneComponent::InternalSetWorldLocationAndRotation(
+	FVector NewLocation, const FQuat& NewRotation, bool bNoPhysics, ETeleportType Teleport)
 {
 	FVector NewRelativeLocation = NewLocation;
 	FQuat NewRelativeQuat = NewRotation;

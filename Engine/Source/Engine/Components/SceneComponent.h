@@ -10,7 +10,7 @@ struct FHitResult;
 enum EMoveComponentFlags : uint8
 {
 	MOVECOMP_NoFlags = 0,
-	MOVECOMP_IgnoreBases = 1 << 0,              // ignore what the component stands on
+	MOVECOMP_IgnoreBases = 1 << 0, // ignore what the component stands on
 	MOVECOMP_SkipPhysicsMove = 1 << 1,
 	MOVECOMP_NeverIgnoreBlockingOverlaps = 1 << 2,
 	MOVECOMP_DisableBlockingOverlapDispatch = 1 << 3
@@ -19,8 +19,8 @@ enum EMoveComponentFlags : uint8
 enum class EUpdateTransformFlags : uint8
 {
 	None = 0,
-	SkipPhysicsUpdate = 1 << 0,     // the body moved the component; do not move the body back
-	PropagateFromParent = 1 << 1    // the update comes from the parent moving
+	SkipPhysicsUpdate = 1 << 0,  // the body moved the component; do not move the body back
+	PropagateFromParent = 1 << 1 // the update comes from the parent moving
 };
 
 enum ERelativeTransformSpace : uint8
@@ -61,8 +61,7 @@ public:
 	// Attachment. SetupAttachment is for constructors (before registration); AttachToComponent for
 	// later, with rules for what to keep.
 	void SetupAttachment(USceneComponent* InParent, FName InSocketName = NAME_None);
-	bool AttachToComponent(USceneComponent* InParent, const FAttachmentTransformRules& AttachmentRules,
-		FName InSocketName = NAME_None);
+	bool AttachToComponent(USceneComponent* InParent, const FAttachmentTransformRules& AttachmentRules, FName InSocketName = NAME_None);
 	void DetachFromComponent(const FDetachmentTransformRules& DetachmentRules);
 	USceneComponent* GetAttachParent() const { return AttachParent; }
 	FName GetAttachSocketName() const { return AttachSocketName; }
@@ -75,10 +74,10 @@ public:
 	AActor* GetAttachmentRootActor() const;
 
 	// Relative transform.
-	void SetRelativeLocation(FVector NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
-	void SetRelativeRotation(FRotator NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
+	void SetRelativeLocation(
+		FVector NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void SetRelativeRotation(
+		FRotator NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 	void SetRelativeRotation(const FQuat& NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
 		ETeleportType Teleport = ETeleportType::None);
 	void SetRelativeLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep = false,
@@ -86,23 +85,23 @@ public:
 	void SetRelativeLocationAndRotation(FVector NewLocation, const FQuat& NewRotation, bool bSweep = false,
 		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 	void SetRelativeScale3D(FVector NewScale3D);
-	void SetRelativeTransform(const FTransform& NewTransform, bool bSweep = false,
-		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void SetRelativeTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+		ETeleportType Teleport = ETeleportType::None);
 	FTransform GetRelativeTransform() const;
-	void AddRelativeLocation(FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
-	void AddRelativeRotation(FRotator DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
-	void AddLocalOffset(FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
-	void AddLocalRotation(FRotator DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
+	void AddRelativeLocation(
+		FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void AddRelativeRotation(
+		FRotator DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void AddLocalOffset(
+		FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void AddLocalRotation(
+		FRotator DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 
 	// World transform.
-	void SetWorldLocation(FVector NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
-	void SetWorldRotation(FRotator NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
+	void SetWorldLocation(
+		FVector NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void SetWorldRotation(
+		FRotator NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 	void SetWorldRotation(const FQuat& NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
 		ETeleportType Teleport = ETeleportType::None);
 	void SetWorldScale3D(FVector NewScale);
@@ -110,12 +109,12 @@ public:
 		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 	void SetWorldLocationAndRotation(FVector NewLocation, const FQuat& NewRotation, bool bSweep = false,
 		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
-	void SetWorldTransform(const FTransform& NewTransform, bool bSweep = false,
-		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
-	void AddWorldOffset(FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+	void SetWorldTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
 		ETeleportType Teleport = ETeleportType::None);
-	void AddWorldRotation(FRotator DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
+	void AddWorldOffset(
+		FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void AddWorldRotation(
+		FRotator DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 
 	const FTransform& GetComponentTransform() const { return ComponentToWorld; }
 	const FTransform& GetComponentToWorld() const { return ComponentToWorld; }
@@ -131,7 +130,11 @@ public:
 	// Sockets: this layer has none, so every socket is the component itself.
 	virtual FTransform GetSocketTransform(FName InSocketName, ERelativeTransformSpace TransformSpace = RTS_World) const;
 	FVector GetSocketLocation(FName InSocketName) const { return GetSocketTransform(InSocketName).GetLocation(); }
-	virtual bool DoesSocketExist(FName InSocketName) const { (void)InSocketName; return false; }
+	virtual bool DoesSocketExist(FName InSocketName) const
+	{
+		(void)InSocketName;
+		return false;
+	}
 
 	// Moves by Delta to NewRotation. A sweep stops at the first blocking hit (primitive components
 	// with collision); a move without sweep teleports. Returns false when it did not move at all.
@@ -141,8 +144,8 @@ public:
 		EMoveComponentFlags MoveFlags = MOVECOMP_NoFlags, ETeleportType Teleport = ETeleportType::None);
 
 	// Recomputes the world transform from the relative one and the parent's, then the children's.
-	void UpdateComponentToWorld(EUpdateTransformFlags UpdateTransformFlags = EUpdateTransformFlags::None,
-		ETeleportType Teleport = ETeleportType::None);
+	void UpdateComponentToWorld(
+		EUpdateTransformFlags UpdateTransformFlags = EUpdateTransformFlags::None, ETeleportType Teleport = ETeleportType::None);
 
 	// Bounds in world space for the given local-to-world transform; a point at the origin by default.
 	virtual FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const;
@@ -170,8 +173,7 @@ protected:
 	// The world transform this relative transform would give under the current parent.
 	FTransform CalcNewComponentToWorld(const FTransform& NewRelativeTransform) const;
 	// Sets the relative location and rotation that give this world location and rotation.
-	bool InternalSetWorldLocationAndRotation(FVector NewLocation, const FQuat& NewRotation, bool bNoPhysics,
-		ETeleportType Teleport);
+	bool InternalSetWorldLocationAndRotation(FVector NewLocation, const FQuat& NewRotation, bool bNoPhysics, ETeleportType Teleport);
 
 	UPROPERTY() USceneComponent* AttachParent = nullptr;
 	UPROPERTY() FName AttachSocketName;

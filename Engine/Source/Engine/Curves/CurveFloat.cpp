@@ -37,8 +37,9 @@ void UCurveFloat::Serialize(FArchive& Ar)
 	const int32 Unordered = FloatCurve.FindUnorderedKey();
 	if (Unordered != INDEX_NONE)
 	{
-		const FString Error = FString::Printf(TEXT("FloatCurve.Keys[%d]: time %s comes before the time %s of the key ahead of it"), Unordered,
-			*FString::SanitizeFloat(FloatCurve.Keys[Unordered].Time), *FString::SanitizeFloat(FloatCurve.Keys[Unordered - 1].Time));
+		const FString Error = FString::Printf(TEXT("FloatCurve.Keys[%d]: time %s comes before the time %s of the key ahead of it"),
+			Unordered, *FString::SanitizeFloat(FloatCurve.Keys[Unordered].Time),
+			*FString::SanitizeFloat(FloatCurve.Keys[Unordered - 1].Time));
 		if (FAssetArchive* AssetArchive = dynamic_cast<FAssetArchive*>(&Ar))
 		{
 			AssetArchive->ReportError(Error);

@@ -169,9 +169,8 @@ float FRichCurve::Eval(float InTime, float InDefaultValue) const
 	float Value = 0.f;
 	if (NumKeys == 1 || InTime <= Keys[0].Time)
 	{
-		Value = (PreInfinityExtrap == RCCE_Linear && NumKeys > 1 && InTime < Keys[0].Time)
-			? ExtendLine(Keys[0], Keys[1], Keys[0], InTime)
-			: Keys[0].Value;
+		Value = (PreInfinityExtrap == RCCE_Linear && NumKeys > 1 && InTime < Keys[0].Time) ? ExtendLine(Keys[0], Keys[1], Keys[0], InTime)
+																						   : Keys[0].Value;
 	}
 	else if (InTime < Keys[NumKeys - 1].Time)
 	{

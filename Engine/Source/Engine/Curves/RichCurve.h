@@ -59,8 +59,8 @@ struct ENGINE_API FRichCurveKey
 
 	bool operator==(const FRichCurveKey& Other) const
 	{
-		return InterpMode == Other.InterpMode && TangentMode == Other.TangentMode && Time == Other.Time && Value == Other.Value
-			&& ArriveTangent == Other.ArriveTangent && LeaveTangent == Other.LeaveTangent;
+		return InterpMode == Other.InterpMode && TangentMode == Other.TangentMode && Time == Other.Time && Value == Other.Value &&
+			ArriveTangent == Other.ArriveTangent && LeaveTangent == Other.LeaveTangent;
 	}
 };
 

@@ -2,8 +2,7 @@
 
 #include "GameFramework/Actor.h"
 
-void FDamageEvent::GetBestHitInfo(const AActor* HitActor, const AActor* HitInstigator, FHitResult& OutHitInfo,
-	FVector& OutImpulseDir) const
+void FDamageEvent::GetBestHitInfo(const AActor* HitActor, const AActor* HitInstigator, FHitResult& OutHitInfo, FVector& OutImpulseDir) const
 {
 	// Without a hit of its own, the damage is taken to come straight from the instigator.
 	const FVector HitLocation = HitActor ? HitActor->GetActorLocation() : FVector(0.f, 0.f, 0.f);
@@ -17,8 +16,8 @@ void FDamageEvent::GetBestHitInfo(const AActor* HitActor, const AActor* HitInsti
 	OutHitInfo.Actor = const_cast<AActor*>(HitActor);
 }
 
-void FPointDamageEvent::GetBestHitInfo(const AActor* /*HitActor*/, const AActor* /*HitInstigator*/,
-	FHitResult& OutHitInfo, FVector& OutImpulseDir) const
+void FPointDamageEvent::GetBestHitInfo(
+	const AActor* /*HitActor*/, const AActor* /*HitInstigator*/, FHitResult& OutHitInfo, FVector& OutImpulseDir) const
 {
 	OutHitInfo = HitInfo;
 	OutImpulseDir = ShotDirection;

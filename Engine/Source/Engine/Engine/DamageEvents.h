@@ -22,8 +22,7 @@ struct ENGINE_API FDamageEvent
 	virtual bool IsOfType(int32 InID) const { return InID == ClassID; }
 
 	// The hit that best describes where the damage landed, and the direction it came from.
-	virtual void GetBestHitInfo(const AActor* HitActor, const AActor* HitInstigator, FHitResult& OutHitInfo,
-		FVector& OutImpulseDir) const;
+	virtual void GetBestHitInfo(const AActor* HitActor, const AActor* HitInstigator, FHitResult& OutHitInfo, FVector& OutImpulseDir) const;
 };
 
 // Damage at one point, from one direction (a bullet, a blow).
@@ -34,8 +33,8 @@ struct ENGINE_API FPointDamageEvent : public FDamageEvent
 	FHitResult HitInfo;
 
 	FPointDamageEvent() = default;
-	FPointDamageEvent(float InDamage, const FHitResult& InHitInfo, const FVector& InShotDirection,
-		TSubclassOf<UDamageType> InDamageTypeClass)
+	FPointDamageEvent(
+		float InDamage, const FHitResult& InHitInfo, const FVector& InShotDirection, TSubclassOf<UDamageType> InDamageTypeClass)
 		: FDamageEvent(InDamageTypeClass), Damage(InDamage), ShotDirection(InShotDirection), HitInfo(InHitInfo)
 	{
 	}
@@ -43,6 +42,6 @@ struct ENGINE_API FPointDamageEvent : public FDamageEvent
 	static constexpr int32 ClassID = 1;
 	virtual int32 GetTypeID() const override { return ClassID; }
 	virtual bool IsOfType(int32 InID) const override { return InID == ClassID || FDamageEvent::IsOfType(InID); }
-	virtual void GetBestHitInfo(const AActor* HitActor, const AActor* HitInstigator, FHitResult& OutHitInfo,
-		FVector& OutImpulseDir) const override;
+	virtual void GetBestHitInfo(
+		const AActor* HitActor, const AActor* HitInstigator, FHitResult& OutHitInfo, FVector& OutImpulseDir) const override;
 };

@@ -39,7 +39,8 @@ static UClass* ResolveSettingsClass(const FString& Path, UClass* BaseClass, cons
 	if (!Class)
 	{
 		OutError = FString::Printf(TEXT("Project settings (Config/DefaultEngine.ini, [/Script/Engine.GameMapsSettings]): "
-			"%s '%s': %s"), Key, *Path, *Error);
+										"%s '%s': %s"),
+			Key, *Path, *Error);
 	}
 	return Class;
 }
@@ -50,15 +51,15 @@ bool UEngine::Init(FString& OutError)
 	AddToRoot();
 
 	const UGameMapsSettings* Settings = UGameMapsSettings::Get();
-	UClass* GameInstanceClass = ResolveSettingsClass(Settings->GameInstanceClass, UGameInstance::StaticClass(),
-		TEXT("GameInstanceClass"), OutError);
+	UClass* GameInstanceClass = ResolveSettingsClass(
+		Settings->GameInstanceClass, UGameInstance::StaticClass(), TEXT("GameInstanceClass"), OutError);
 	if (!GameInstanceClass)
 	{
 		UE_LOG(LogEngine, Error, TEXT("%s"), *OutError);
 		return false;
 	}
-	GlobalDefaultGameModeClass = ResolveSettingsClass(Settings->GlobalDefaultGameMode, AGameModeBase::StaticClass(),
-		TEXT("GlobalDefaultGameMode"), OutError);
+	GlobalDefaultGameModeClass = ResolveSettingsClass(
+		Settings->GlobalDefaultGameMode, AGameModeBase::StaticClass(), TEXT("GlobalDefaultGameMode"), OutError);
 	if (!GlobalDefaultGameModeClass)
 	{
 		UE_LOG(LogEngine, Error, TEXT("%s"), *OutError);
@@ -156,8 +157,7 @@ bool UEngine::LoadMap(const FString& MapName, FString& OutError)
 	{
 		GameInstance->OnWorldChanged(OldWorld, NewWorld);
 	}
-	UE_LOG(LogEngine, Log, TEXT("Map '%s' loaded: %d actors"), MapName.IsEmpty() ? TEXT("(empty)") : *MapName,
-		NewWorld->GetNumActors());
+	UE_LOG(LogEngine, Log, TEXT("Map '%s' loaded: %d actors"), MapName.IsEmpty() ? TEXT("(empty)") : *MapName, NewWorld->GetNumActors());
 	return true;
 }
 

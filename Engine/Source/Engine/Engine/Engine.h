@@ -40,7 +40,11 @@ public:
 	// with a message naming the file and the field; the current world is kept.
 	bool LoadMap(const FString& MapName, FString& OutError);
 	// Asks for a map change at the start of the next frame (safe from inside a tick).
-	void OpenLevel(const FString& MapName) { PendingMapName = MapName; bHasPendingMap = true; }
+	void OpenLevel(const FString& MapName)
+	{
+		PendingMapName = MapName;
+		bHasPendingMap = true;
+	}
 	const FString& GetLastMapError() const { return LastMapError; }
 
 	// One frame of DeltaSeconds (seconds of game time before dilation).

@@ -8,8 +8,8 @@
 #include "UObject/Reflection.h"
 
 REGISTER_ENUM(ETickingGroup, "/Script/Engine",
-	{"TG_PrePhysics", "TG_StartPhysics", "TG_DuringPhysics", "TG_EndPhysics", "TG_PostPhysics", "TG_PostUpdateWork",
-		"TG_LastDemotable", "TG_NewlySpawned"});
+	{"TG_PrePhysics", "TG_StartPhysics", "TG_DuringPhysics", "TG_EndPhysics", "TG_PostPhysics", "TG_PostUpdateWork", "TG_LastDemotable",
+		"TG_NewlySpawned"});
 
 REGISTER_STRUCT(FActorTickFunction, "/Script/Engine")
 {
@@ -39,11 +39,8 @@ FTickFunction* FTickPrerequisite::Get() const
 FTickFunction::FTickFunction() = default;
 
 FTickFunction::FTickFunction(const FTickFunction& Other)
-	: TickGroup(Other.TickGroup),
-	  bTickEvenWhenPaused(Other.bTickEvenWhenPaused),
-	  bCanEverTick(Other.bCanEverTick),
-	  bStartWithTickEnabled(Other.bStartWithTickEnabled),
-	  bAllowTickOnDedicatedServer(Other.bAllowTickOnDedicatedServer),
+	: TickGroup(Other.TickGroup), bTickEvenWhenPaused(Other.bTickEvenWhenPaused), bCanEverTick(Other.bCanEverTick),
+	  bStartWithTickEnabled(Other.bStartWithTickEnabled), bAllowTickOnDedicatedServer(Other.bAllowTickOnDedicatedServer),
 	  TickInterval(Other.TickInterval)
 {
 }

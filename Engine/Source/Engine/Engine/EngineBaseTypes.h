@@ -13,24 +13,24 @@ class FTickTaskManager;
 // The phases of a world tick, run in this order every frame.
 enum ETickingGroup : uint8
 {
-	TG_PrePhysics,      // before the physics scene steps: movement, game logic
-	TG_StartPhysics,    // the physics scene starts its step
-	TG_DuringPhysics,   // alongside the physics step
-	TG_EndPhysics,      // the physics step is complete
-	TG_PostPhysics,     // after physics: read final positions
-	TG_PostUpdateWork,  // after the camera is updated
-	TG_LastDemotable,   // where tick functions that depend on later ones end up
-	TG_NewlySpawned,    // NOTE: not a phase of its own; tick functions registered during a frame run here
+	TG_PrePhysics,     // before the physics scene steps: movement, game logic
+	TG_StartPhysics,   // the physics scene starts its step
+	TG_DuringPhysics,  // alongside the physics step
+	TG_EndPhysics,     // the physics step is complete
+	TG_PostPhysics,    // after physics: read final positions
+	TG_PostUpdateWork, // after the camera is updated
+	TG_LastDemotable,  // where tick functions that depend on later ones end up
+	TG_NewlySpawned,   // NOTE: not a phase of its own; tick functions registered during a frame run here
 	TG_MAX
 };
 DECLARE_ENUM(ETickingGroup)
 
 enum ELevelTick
 {
-	LEVELTICK_TimeOnly = 0,      // only time advances
+	LEVELTICK_TimeOnly = 0, // only time advances
 	LEVELTICK_ViewportsOnly = 1,
-	LEVELTICK_All = 2,           // the normal game tick
-	LEVELTICK_PauseTick = 3      // the world is paused; only tick functions that tick when paused run
+	LEVELTICK_All = 2,      // the normal game tick
+	LEVELTICK_PauseTick = 3 // the world is paused; only tick functions that tick when paused run
 };
 
 struct FTickFunction;
@@ -43,8 +43,7 @@ struct ENGINE_API FTickPrerequisite
 	FTickFunction* Get() const;
 	bool operator==(const FTickPrerequisite& Other) const
 	{
-		return PrerequisiteTickFunction == Other.PrerequisiteTickFunction
-			&& PrerequisiteObject == Other.PrerequisiteObject;
+		return PrerequisiteTickFunction == Other.PrerequisiteTickFunction && PrerequisiteObject == Other.PrerequisiteObject;
 	}
 };
 
@@ -54,10 +53,10 @@ struct ENGINE_API FTickFunction
 {
 	ETickingGroup TickGroup = TG_PrePhysics;
 	bool bTickEvenWhenPaused = false;
-	bool bCanEverTick = false;          // false: never registered, whatever else is asked
-	bool bStartWithTickEnabled = true;  // the enabled state given at registration (begin play)
+	bool bCanEverTick = false;         // false: never registered, whatever else is asked
+	bool bStartWithTickEnabled = true; // the enabled state given at registration (begin play)
 	bool bAllowTickOnDedicatedServer = true;
-	float TickInterval = 0.f;           // seconds between ticks; 0 ticks every frame
+	float TickInterval = 0.f; // seconds between ticks; 0 ticks every frame
 
 	FTickFunction();
 	FTickFunction(const FTickFunction& Other);
@@ -85,9 +84,9 @@ private:
 	friend class FTickTaskManager;
 
 	FTickTaskManager* Manager = nullptr;
-	bool bTickEnabled = false;      // set at registration from bStartWithTickEnabled (or an earlier SetTickFunctionEnable)
-	uint64 LastTickedFrame = 0;     // frame number of the manager when it last ran; 0 never
-	float TimeSinceLastTick = 0.f;  // for TickInterval
+	bool bTickEnabled = false;     // set at registration from bStartWithTickEnabled (or an earlier SetTickFunctionEnable)
+	uint64 LastTickedFrame = 0;    // frame number of the manager when it last ran; 0 never
+	float TimeSinceLastTick = 0.f; // for TickInterval
 	TArray<FTickPrerequisite> Prerequisites;
 };
 

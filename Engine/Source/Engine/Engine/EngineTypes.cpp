@@ -3,8 +3,7 @@
 #include "UObject/Reflection.h"
 
 REGISTER_ENUM(ESpawnActorCollisionHandlingMethod, "/Script/Engine",
-	{"Undefined", "AlwaysSpawn", "AdjustIfPossibleButAlwaysSpawn", "AdjustIfPossibleButDontSpawnIfColliding",
-		"DontSpawnIfColliding"});
+	{"Undefined", "AlwaysSpawn", "AdjustIfPossibleButAlwaysSpawn", "AdjustIfPossibleButDontSpawnIfColliding", "DontSpawnIfColliding"});
 REGISTER_ENUM(EAutoPossessAI, "/Script/Engine", {"Disabled", "PlacedInWorld", "Spawned", "PlacedInWorldOrSpawned"});
 
 const FAttachmentTransformRules FAttachmentTransformRules::KeepRelativeTransform(EAttachmentRule::KeepRelative, false);

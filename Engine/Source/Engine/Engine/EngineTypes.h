@@ -6,14 +6,14 @@
 // Why an actor or a component leaves play.
 namespace EEndPlayReason
 {
-	enum Type : uint8
-	{
-		Destroyed,        // Destroy() or DestroyActor, including an expired life span
-		LevelTransition,  // the map is being replaced by another one
-		EndPlayInEditor,
-		RemovedFromWorld, // the level holding it was removed while the world goes on
-		Quit              // the engine is shutting down
-	};
+enum Type : uint8
+{
+	Destroyed,       // Destroy() or DestroyActor, including an expired life span
+	LevelTransition, // the map is being replaced by another one
+	EndPlayInEditor,
+	RemovedFromWorld, // the level holding it was removed while the world goes on
+	Quit              // the engine is shutting down
+};
 }
 
 // How a move treats the physics of what moves: TeleportPhysics resets velocities instead of deriving
@@ -26,20 +26,20 @@ enum class ETeleportType : uint8
 
 namespace EComponentMobility
 {
-	enum Type : uint8
-	{
-		Static,
-		Stationary,
-		Movable
-	};
+enum Type : uint8
+{
+	Static,
+	Stationary,
+	Movable
+};
 }
 
 // What SpawnActor does when the new actor would start inside something that blocks it.
 enum class ESpawnActorCollisionHandlingMethod : uint8
 {
-	Undefined,                              // use the actor's own SpawnCollisionHandlingMethod
-	AlwaysSpawn,                            // spawn where asked, whatever is there
-	AdjustIfPossibleButAlwaysSpawn,         // move out of the way when possible, spawn anyway
+	Undefined,                      // use the actor's own SpawnCollisionHandlingMethod
+	AlwaysSpawn,                    // spawn where asked, whatever is there
+	AdjustIfPossibleButAlwaysSpawn, // move out of the way when possible, spawn anyway
 	AdjustIfPossibleButDontSpawnIfColliding,
 	DontSpawnIfColliding
 };
@@ -64,10 +64,9 @@ struct ENGINE_API FAttachmentTransformRules
 	{
 	}
 
-	FAttachmentTransformRules(EAttachmentRule InLocationRule, EAttachmentRule InRotationRule,
-		EAttachmentRule InScaleRule, bool bInWeldSimulatedBodies)
-		: LocationRule(InLocationRule), RotationRule(InRotationRule), ScaleRule(InScaleRule),
-		  bWeldSimulatedBodies(bInWeldSimulatedBodies)
+	FAttachmentTransformRules(
+		EAttachmentRule InLocationRule, EAttachmentRule InRotationRule, EAttachmentRule InScaleRule, bool bInWeldSimulatedBodies)
+		: LocationRule(InLocationRule), RotationRule(InRotationRule), ScaleRule(InScaleRule), bWeldSimulatedBodies(bInWeldSimulatedBodies)
 	{
 	}
 
@@ -103,8 +102,8 @@ struct ENGINE_API FDetachmentTransformRules
 enum class EAutoPossessAI : uint8
 {
 	Disabled,
-	PlacedInWorld,          // pawns loaded with the map
-	Spawned,                // pawns created by SpawnActor during play
+	PlacedInWorld, // pawns loaded with the map
+	Spawned,       // pawns created by SpawnActor during play
 	PlacedInWorldOrSpawned
 };
 DECLARE_ENUM(EAutoPossessAI)
@@ -112,19 +111,19 @@ DECLARE_ENUM(EAutoPossessAI)
 // Which local player possesses a placed pawn when play starts.
 namespace EAutoReceiveInput
 {
-	enum Type : uint8
-	{
-		Disabled,
-		Player0
-	};
+enum Type : uint8
+{
+	Disabled,
+	Player0
+};
 }
 
 namespace EWorldType
 {
-	enum Type : uint8
-	{
-		None,
-		Game,   // the running game
-		Inactive
-	};
+enum Type : uint8
+{
+	None,
+	Game, // the running game
+	Inactive
+};
 }

@@ -20,7 +20,11 @@ public:
 	virtual void Init() {}
 	virtual void Shutdown() {}
 	// Called after each map has loaded and begun play.
-	virtual void OnWorldChanged(UWorld* OldWorld, UWorld* NewWorld) { (void)OldWorld; (void)NewWorld; }
+	virtual void OnWorldChanged(UWorld* OldWorld, UWorld* NewWorld)
+	{
+		(void)OldWorld;
+		(void)NewWorld;
+	}
 
 	virtual UWorld* GetWorld() const override { return World; }
 	void SetWorld(UWorld* NewWorld) { World = NewWorld; }

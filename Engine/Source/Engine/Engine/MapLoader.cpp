@@ -21,77 +21,84 @@
 
 namespace
 {
-	// Keys keep their file order, so components and properties apply in the order written.
-	using FJson = nlohmann::ordered_json;
+// Keys keep their file order, so components and properties apply in the order written.
+using FJson = nlohmann::ordered_json;
 
-	TArray<FString> GLastWarnings;
+TArray<FString> GLastWarnings;
 
-	struct FPlacedActor
+struct FPlacedActor
+{
+	int32 Index = 0;
+	UClass* Class = nullptr;
+	FName Name;
+	bool bHasLocation = false;
+	bool bHasRotation = false;
+	bool bHasScale = false;
+	FVector Location = FVector::ZeroVector;
+	FRotator Rotation = FRotator::ZeroRotator;
+	FVector Scale = FVector(1.f, 1.f, 1.f);
+	const FJson* Properties = nullptr;
+	const FJson* Components = nullptr;
+};
+
+FString ToFString(const std::string& Text)
+{
+	return FString(Text.c_str());
+}
+
+const char* DescribeJson(const FJson& Value)
+{
+	switch (Value.type())
 	{
-		int32 Index = 0;
-		UClass* Class = nullptr;
-		FName Name;
-		bool bHasLocation = false;
-		bool bHasRotation = false;
-		bool bHasScale = false;
-		FVector Location = FVector::ZeroVector;
-		FRotator Rotation = FRotator::ZeroRotator;
-		FVector Scale = FVector(1.f, 1.f, 1.f);
-		const FJson* Properties = nullptr;
-		const FJson* Components = nullptr;
-	};
-
-	FString ToFString(const std::string& Text)
-	{
-		return FString(Text.c_str());
-	}
-
-	const char* DescribeJson(const FJson& Value)
-	{
-		switch (Value.type())
-		{
-		case FJson::value_t::null: return "null";
-		case FJson::value_t::object: return "an object";
-		case FJson::value_t::array: return "an array";
-		case FJson::value_t::string: return "a string";
-		case FJson::value_t::boolean: return "a boolean";
+		case FJson::value_t::null:
+			return "null";
+		case FJson::value_t::object:
+			return "an object";
+		case FJson::value_t::array:
+			return "an array";
+		case FJson::value_t::string:
+			return "a string";
+		case FJson::value_t::boolean:
+			return "a boolean";
 		case FJson::value_t::number_integer:
 		case FJson::value_t::number_unsigned:
-		case FJson::value_t::number_float: return "a number";
-		default: return "something else";
-		}
+		case FJson::value_t::number_float:
+			return "a number";
+		default:
+			return "something else";
 	}
+}
 
-	FString ActorField(int32 Index, const TCHAR* Key)
+FString ActorField(int32 Index, const TCHAR* Key)
+{
+	return FString::Printf(TEXT("Actors[%d].%s"), Index, Key);
+}
+
+// Three numbers: (X, Y, Z) or (Pitch, Yaw, Roll).
+bool ReadTriple(const FJson& Node, float& A, float& B, float& C)
+{
+	if (!Node.is_array() || Node.size() != 3)
 	{
-		return FString::Printf(TEXT("Actors[%d].%s"), Index, Key);
+		return false;
 	}
-
-	// Three numbers: (X, Y, Z) or (Pitch, Yaw, Roll).
-	bool ReadTriple(const FJson& Node, float& A, float& B, float& C)
+	for (const FJson& Element : Node)
 	{
-		if (!Node.is_array() || Node.size() != 3)
+		if (!Element.is_number())
 		{
 			return false;
 		}
-		for (const FJson& Element : Node)
-		{
-			if (!Element.is_number())
-			{
-				return false;
-			}
-		}
-		A = Node[0].get<float>();
-		B = Node[1].get<float>();
-		C = Node[2].get<float>();
-		return true;
 	}
+	A = Node[0].get<float>();
+	B = Node[1].get<float>();
+	C = Node[2].get<float>();
+	return true;
+}
 
-	// A value in the property text form; numbers and booleans are written the way the text form reads them.
-	bool ValueToText(const FJson& Value, FString& OutText)
+// A value in the property text form; numbers and booleans are written the way the text form reads them.
+bool ValueToText(const FJson& Value, FString& OutText)
+{
+	switch (Value.type())
 	{
-		switch (Value.type())
-		{
 		case FJson::value_t::string:
 			OutText = ToFString(Value.get<std::string>());
 			return true;
@@ -109,264 +116,263 @@ namespace
 			return true;
 		default:
 			return false;
-		}
 	}
+}
 
-	bool ApplyProperties(UObject* Object, const FJson& Properties, const FString& Field, const FString& Shown,
-		FString& OutError)
+bool ApplyProperties(UObject* Object, const FJson& Properties, const FString& Field, const FString& Shown, FString& OutError)
+{
+	if (!Properties.is_object())
 	{
-		if (!Properties.is_object())
+		OutError = FString::Printf(
+			TEXT("%s: %s: expected an object of property values, found %s"), *Shown, *Field, DescribeJson(Properties));
+		return false;
+	}
+	for (auto It = Properties.begin(); It != Properties.end(); ++It)
+	{
+		const FString Key = ToFString(It.key());
+		const FString KeyField = Field + TEXT(".") + Key;
+		UProperty* Property = Object->GetClass()->FindPropertyByName(FName(*Key));
+		if (!Property)
 		{
-			OutError = FString::Printf(TEXT("%s: %s: expected an object of property values, found %s"), *Shown, *Field,
-				DescribeJson(Properties));
+			const FString Warning = FString::Printf(
+				TEXT("%s: %s: %s has no property '%s'; skipped"), *Shown, *KeyField, *Object->GetClass()->GetName(), *Key);
+			UE_LOG(LogEngine, Warning, TEXT("%s"), *Warning);
+			GLastWarnings.Add(Warning);
+			continue;
+		}
+		if (Property->HasAnyPropertyFlags(CPF_Transient))
+		{
+			OutError = FString::Printf(TEXT("%s: %s: the property is transient and cannot be set by a map"), *Shown, *KeyField);
 			return false;
 		}
-		for (auto It = Properties.begin(); It != Properties.end(); ++It)
+		FString Text;
+		if (!ValueToText(It.value(), Text))
 		{
-			const FString Key = ToFString(It.key());
-			const FString KeyField = Field + TEXT(".") + Key;
-			UProperty* Property = Object->GetClass()->FindPropertyByName(FName(*Key));
-			if (!Property)
-			{
-				const FString Warning = FString::Printf(TEXT("%s: %s: %s has no property '%s'; skipped"), *Shown, *KeyField,
-					*Object->GetClass()->GetName(), *Key);
-				UE_LOG(LogEngine, Warning, TEXT("%s"), *Warning);
-				GLastWarnings.Add(Warning);
-				continue;
-			}
-			if (Property->HasAnyPropertyFlags(CPF_Transient))
-			{
-				OutError = FString::Printf(TEXT("%s: %s: the property is transient and cannot be set by a map"), *Shown, *KeyField);
-				return false;
-			}
-			FString Text;
-			if (!ValueToText(It.value(), Text))
-			{
-				OutError = FString::Printf(TEXT("%s: %s: expected the value as text (a string), found %s"), *Shown,
-					*KeyField, DescribeJson(It.value()));
-				return false;
-			}
-			FString ImportError;
-			if (!FPropertyText::ImportWhole(Property, Text, Property->ContainerPtrToValuePtr<void>(Object), ImportError))
-			{
-				OutError = FString::Printf(TEXT("%s: %s: %s"), *Shown, *KeyField, *ImportError);
-				return false;
-			}
+			OutError = FString::Printf(
+				TEXT("%s: %s: expected the value as text (a string), found %s"), *Shown, *KeyField, DescribeJson(It.value()));
+			return false;
 		}
+		FString ImportError;
+		if (!FPropertyText::ImportWhole(Property, Text, Property->ContainerPtrToValuePtr<void>(Object), ImportError))
+		{
+			OutError = FString::Printf(TEXT("%s: %s: %s"), *Shown, *KeyField, *ImportError);
+			return false;
+		}
+	}
+	return true;
+}
+
+UClass* ResolveActorClass(const FString& Path, FString& OutError)
+{
+	if (!Path.Contains(TEXT("/")))
+	{
+		UClass* Class = FindClassByName(*Path);
+		if (!Class)
+		{
+			OutError = FString::Printf(TEXT("no class named '%s'"), *Path);
+		}
+		return Class;
+	}
+	return FAssetLoader::LoadClass(AActor::StaticClass(), Path, &OutError);
+}
+
+bool ReadFileText(const FString& Filename, std::string& OutText)
+{
+	std::ifstream Stream(*Filename, std::ios::binary);
+	if (!Stream)
+	{
+		return false;
+	}
+	std::ostringstream Buffer;
+	Buffer << Stream.rdbuf();
+	OutText = Buffer.str();
+	return true;
+}
+
+// Everything that can be checked without making objects: the document's shape, names and classes.
+bool ParseActors(const FJson& Document, const FString& Shown, TArray<FPlacedActor>& OutActors, FString& OutError)
+{
+	const auto ActorsNode = Document.find("Actors");
+	if (ActorsNode == Document.end())
+	{
 		return true;
 	}
-
-	UClass* ResolveActorClass(const FString& Path, FString& OutError)
+	if (!ActorsNode->is_array())
 	{
-		if (!Path.Contains(TEXT("/")))
-		{
-			UClass* Class = FindClassByName(*Path);
-			if (!Class)
-			{
-				OutError = FString::Printf(TEXT("no class named '%s'"), *Path);
-			}
-			return Class;
-		}
-		return FAssetLoader::LoadClass(AActor::StaticClass(), Path, &OutError);
+		OutError = FString::Printf(TEXT("%s: Actors: expected an array of actors, found %s"), *Shown, DescribeJson(*ActorsNode));
+		return false;
 	}
-
-	bool ReadFileText(const FString& Filename, std::string& OutText)
+	TArray<FName> Names;
+	Names.Add(FName(TEXT("WorldSettings")));
+	int32 Index = 0;
+	for (const FJson& Node : *ActorsNode)
 	{
-		std::ifstream Stream(*Filename, std::ios::binary);
-		if (!Stream)
+		FPlacedActor Placed;
+		Placed.Index = Index;
+		if (!Node.is_object())
 		{
+			OutError = FString::Printf(TEXT("%s: Actors[%d]: expected an actor (an object), found %s"), *Shown, Index, DescribeJson(Node));
 			return false;
 		}
-		std::ostringstream Buffer;
-		Buffer << Stream.rdbuf();
-		OutText = Buffer.str();
-		return true;
-	}
+		for (auto It = Node.begin(); It != Node.end(); ++It)
+		{
+			static const char* const Known[] = {"Class", "Name", "Location", "Rotation", "Scale", "Properties", "Components"};
+			bool bKnown = false;
+			for (const char* Key : Known)
+			{
+				bKnown |= It.key() == Key;
+			}
+			if (!bKnown)
+			{
+				OutError = FString::Printf(TEXT("%s: %s: unknown field (expected Class, Name, Location, Rotation, Scale, "
+												"Properties or Components)"),
+					*Shown, *ActorField(Index, *ToFString(It.key())));
+				return false;
+			}
+		}
 
-	// Everything that can be checked without making objects: the document's shape, names and classes.
-	bool ParseActors(const FJson& Document, const FString& Shown, TArray<FPlacedActor>& OutActors, FString& OutError)
+		const auto ClassNode = Node.find("Class");
+		if (ClassNode == Node.end() || !ClassNode->is_string())
+		{
+			OutError = FString::Printf(TEXT("%s: %s: expected a class path (a string)"), *Shown, *ActorField(Index, TEXT("Class")));
+			return false;
+		}
+		const FString ClassPath = ToFString(ClassNode->get<std::string>());
+		FString ClassError;
+		Placed.Class = ResolveActorClass(ClassPath, ClassError);
+		if (!Placed.Class)
+		{
+			OutError = FString::Printf(TEXT("%s: %s: '%s': %s"), *Shown, *ActorField(Index, TEXT("Class")), *ClassPath, *ClassError);
+			return false;
+		}
+		if (!Placed.Class->IsChildOf(AActor::StaticClass()))
+		{
+			OutError = FString::Printf(TEXT("%s: %s: '%s' is not an actor class"), *Shown, *ActorField(Index, TEXT("Class")), *ClassPath);
+			return false;
+		}
+		if (Placed.Class->HasAnyClassFlags(CLASS_Abstract | CLASS_NotPlaceable | CLASS_Deprecated))
+		{
+			OutError = FString::Printf(TEXT("%s: %s: '%s' cannot be placed in a map (abstract or not placeable)"), *Shown,
+				*ActorField(Index, TEXT("Class")), *ClassPath);
+			return false;
+		}
+
+		if (const auto NameNode = Node.find("Name"); NameNode != Node.end())
+		{
+			const FString NameText = NameNode->is_string() ? ToFString(NameNode->get<std::string>()) : FString();
+			if (NameText.IsEmpty() || NameText.Contains(TEXT(".")) || NameText.Contains(TEXT(":")) || NameText.Contains(TEXT("/")))
+			{
+				OutError = FString::Printf(
+					TEXT("%s: %s: expected a non-empty name without '.', ':' or '/'"), *Shown, *ActorField(Index, TEXT("Name")));
+				return false;
+			}
+			Placed.Name = FName(*NameText);
+			if (Names.Contains(Placed.Name))
+			{
+				OutError = FString::Printf(
+					TEXT("%s: %s: another actor of the map is already named '%s'"), *Shown, *ActorField(Index, TEXT("Name")), *NameText);
+				return false;
+			}
+			Names.Add(Placed.Name);
+		}
+
+		if (const auto It = Node.find("Location"); It != Node.end())
+		{
+			Placed.bHasLocation = ReadTriple(*It, Placed.Location.X, Placed.Location.Y, Placed.Location.Z);
+			if (!Placed.bHasLocation)
+			{
+				OutError = FString::Printf(
+					TEXT("%s: %s: expected [X, Y, Z] (three numbers)"), *Shown, *ActorField(Index, TEXT("Location")));
+				return false;
+			}
+		}
+		if (const auto It = Node.find("Rotation"); It != Node.end())
+		{
+			Placed.bHasRotation = ReadTriple(*It, Placed.Rotation.Pitch, Placed.Rotation.Yaw, Placed.Rotation.Roll);
+			if (!Placed.bHasRotation)
+			{
+				OutError = FString::Printf(
+					TEXT("%s: %s: expected [Pitch, Yaw, Roll] (three numbers, degrees)"), *Shown, *ActorField(Index, TEXT("Rotation")));
+				return false;
+			}
+		}
+		if (const auto It = Node.find("Scale"); It != Node.end())
+		{
+			Placed.bHasScale = ReadTriple(*It, Placed.Scale.X, Placed.Scale.Y, Placed.Scale.Z);
+			if (!Placed.bHasScale)
+			{
+				OutError = FString::Printf(TEXT("%s: %s: expected [X, Y, Z] (three numbers)"), *Shown, *ActorField(Index, TEXT("Scale")));
+				return false;
+			}
+		}
+		if (const auto It = Node.find("Properties"); It != Node.end())
+		{
+			Placed.Properties = &*It;
+		}
+		if (const auto It = Node.find("Components"); It != Node.end())
+		{
+			if (!It->is_object())
+			{
+				OutError = FString::Printf(TEXT("%s: %s: expected an object of component names, found %s"), *Shown,
+					*ActorField(Index, TEXT("Components")), DescribeJson(*It));
+				return false;
+			}
+			Placed.Components = &*It;
+		}
+		OutActors.Add(Placed);
+		++Index;
+	}
+	return true;
+}
+
+bool CreateActor(UWorld* World, const FPlacedActor& Placed, const FString& Shown, FString& OutError)
+{
+	ULevel* Level = World->PersistentLevel;
+	AActor* Actor = NewObject<AActor>(Level, Placed.Class, Placed.Name);
+	if (!Actor)
 	{
-		const auto ActorsNode = Document.find("Actors");
-		if (ActorsNode == Document.end())
-		{
-			return true;
-		}
-		if (!ActorsNode->is_array())
-		{
-			OutError = FString::Printf(TEXT("%s: Actors: expected an array of actors, found %s"), *Shown,
-				DescribeJson(*ActorsNode));
-			return false;
-		}
-		TArray<FName> Names;
-		Names.Add(FName(TEXT("WorldSettings")));
-		int32 Index = 0;
-		for (const FJson& Node : *ActorsNode)
-		{
-			FPlacedActor Placed;
-			Placed.Index = Index;
-			if (!Node.is_object())
-			{
-				OutError = FString::Printf(TEXT("%s: Actors[%d]: expected an actor (an object), found %s"), *Shown, Index,
-					DescribeJson(Node));
-				return false;
-			}
-			for (auto It = Node.begin(); It != Node.end(); ++It)
-			{
-				static const char* const Known[] = {"Class", "Name", "Location", "Rotation", "Scale", "Properties", "Components"};
-				bool bKnown = false;
-				for (const char* Key : Known)
-				{
-					bKnown |= It.key() == Key;
-				}
-				if (!bKnown)
-				{
-					OutError = FString::Printf(TEXT("%s: %s: unknown field (expected Class, Name, Location, Rotation, Scale, "
-						"Properties or Components)"), *Shown, *ActorField(Index, *ToFString(It.key())));
-					return false;
-				}
-			}
-
-			const auto ClassNode = Node.find("Class");
-			if (ClassNode == Node.end() || !ClassNode->is_string())
-			{
-				OutError = FString::Printf(TEXT("%s: %s: expected a class path (a string)"), *Shown, *ActorField(Index, TEXT("Class")));
-				return false;
-			}
-			const FString ClassPath = ToFString(ClassNode->get<std::string>());
-			FString ClassError;
-			Placed.Class = ResolveActorClass(ClassPath, ClassError);
-			if (!Placed.Class)
-			{
-				OutError = FString::Printf(TEXT("%s: %s: '%s': %s"), *Shown, *ActorField(Index, TEXT("Class")), *ClassPath, *ClassError);
-				return false;
-			}
-			if (!Placed.Class->IsChildOf(AActor::StaticClass()))
-			{
-				OutError = FString::Printf(TEXT("%s: %s: '%s' is not an actor class"), *Shown, *ActorField(Index, TEXT("Class")), *ClassPath);
-				return false;
-			}
-			if (Placed.Class->HasAnyClassFlags(CLASS_Abstract | CLASS_NotPlaceable | CLASS_Deprecated))
-			{
-				OutError = FString::Printf(TEXT("%s: %s: '%s' cannot be placed in a map (abstract or not placeable)"), *Shown,
-					*ActorField(Index, TEXT("Class")), *ClassPath);
-				return false;
-			}
-
-			if (const auto NameNode = Node.find("Name"); NameNode != Node.end())
-			{
-				const FString NameText = NameNode->is_string() ? ToFString(NameNode->get<std::string>()) : FString();
-				if (NameText.IsEmpty() || NameText.Contains(TEXT(".")) || NameText.Contains(TEXT(":")) || NameText.Contains(TEXT("/")))
-				{
-					OutError = FString::Printf(TEXT("%s: %s: expected a non-empty name without '.', ':' or '/'"), *Shown,
-						*ActorField(Index, TEXT("Name")));
-					return false;
-				}
-				Placed.Name = FName(*NameText);
-				if (Names.Contains(Placed.Name))
-				{
-					OutError = FString::Printf(TEXT("%s: %s: another actor of the map is already named '%s'"), *Shown,
-						*ActorField(Index, TEXT("Name")), *NameText);
-					return false;
-				}
-				Names.Add(Placed.Name);
-			}
-
-			if (const auto It = Node.find("Location"); It != Node.end())
-			{
-				Placed.bHasLocation = ReadTriple(*It, Placed.Location.X, Placed.Location.Y, Placed.Location.Z);
-				if (!Placed.bHasLocation)
-				{
-					OutError = FString::Printf(TEXT("%s: %s: expected [X, Y, Z] (three numbers)"), *Shown, *ActorField(Index, TEXT("Location")));
-					return false;
-				}
-			}
-			if (const auto It = Node.find("Rotation"); It != Node.end())
-			{
-				Placed.bHasRotation = ReadTriple(*It, Placed.Rotation.Pitch, Placed.Rotation.Yaw, Placed.Rotation.Roll);
-				if (!Placed.bHasRotation)
-				{
-					OutError = FString::Printf(TEXT("%s: %s: expected [Pitch, Yaw, Roll] (three numbers, degrees)"), *Shown,
-						*ActorField(Index, TEXT("Rotation")));
-					return false;
-				}
-			}
-			if (const auto It = Node.find("Scale"); It != Node.end())
-			{
-				Placed.bHasScale = ReadTriple(*It, Placed.Scale.X, Placed.Scale.Y, Placed.Scale.Z);
-				if (!Placed.bHasScale)
-				{
-					OutError = FString::Printf(TEXT("%s: %s: expected [X, Y, Z] (three numbers)"), *Shown, *ActorField(Index, TEXT("Scale")));
-					return false;
-				}
-			}
-			if (const auto It = Node.find("Properties"); It != Node.end())
-			{
-				Placed.Properties = &*It;
-			}
-			if (const auto It = Node.find("Components"); It != Node.end())
-			{
-				if (!It->is_object())
-				{
-					OutError = FString::Printf(TEXT("%s: %s: expected an object of component names, found %s"), *Shown,
-						*ActorField(Index, TEXT("Components")), DescribeJson(*It));
-					return false;
-				}
-				Placed.Components = &*It;
-			}
-			OutActors.Add(Placed);
-			++Index;
-		}
-		return true;
+		OutError = FString::Printf(TEXT("%s: %s: the actor could not be made"), *Shown, *ActorField(Placed.Index, TEXT("Class")));
+		return false;
 	}
+	Level->Actors.Add(Actor);
 
-	bool CreateActor(UWorld* World, const FPlacedActor& Placed, const FString& Shown, FString& OutError)
+	if (Placed.Properties && !ApplyProperties(Actor, *Placed.Properties, ActorField(Placed.Index, TEXT("Properties")), Shown, OutError))
 	{
-		ULevel* Level = World->PersistentLevel;
-		AActor* Actor = NewObject<AActor>(Level, Placed.Class, Placed.Name);
-		if (!Actor)
-		{
-			OutError = FString::Printf(TEXT("%s: %s: the actor could not be made"), *Shown, *ActorField(Placed.Index, TEXT("Class")));
-			return false;
-		}
-		Level->Actors.Add(Actor);
-
-		if (Placed.Properties && !ApplyProperties(Actor, *Placed.Properties, ActorField(Placed.Index, TEXT("Properties")), Shown, OutError))
-		{
-			return false;
-		}
-		if (Placed.Components)
-		{
-			for (auto It = Placed.Components->begin(); It != Placed.Components->end(); ++It)
-			{
-				const FString ComponentName = ToFString(It.key());
-				const FString Field = ActorField(Placed.Index, TEXT("Components.")) + ComponentName;
-				UActorComponent* Component = Actor->FindComponentByName(FName(*ComponentName));
-				if (!Component)
-				{
-					OutError = FString::Printf(TEXT("%s: %s: %s has no component named '%s'"), *Shown, *Field,
-						*Placed.Class->GetName(), *ComponentName);
-					return false;
-				}
-				if (!ApplyProperties(Component, It.value(), Field, Shown, OutError))
-				{
-					return false;
-				}
-			}
-		}
-
-		if (USceneComponent* Root = Actor->GetRootComponent())
-		{
-			const FVector Location = Placed.bHasLocation ? Placed.Location : Root->RelativeLocation;
-			const FRotator Rotation = Placed.bHasRotation ? Placed.Rotation : Root->RelativeRotation;
-			Root->SetRelativeLocationAndRotation(Location, Rotation);
-			if (Placed.bHasScale)
-			{
-				Root->SetRelativeScale3D(Placed.Scale);
-			}
-			Root->UpdateComponentToWorld();
-		}
-		return true;
+		return false;
 	}
+	if (Placed.Components)
+	{
+		for (auto It = Placed.Components->begin(); It != Placed.Components->end(); ++It)
+		{
+			const FString ComponentName = ToFString(It.key());
+			const FString Field = ActorField(Placed.Index, TEXT("Components.")) + ComponentName;
+			UActorComponent* Component = Actor->FindComponentByName(FName(*ComponentName));
+			if (!Component)
+			{
+				OutError = FString::Printf(
+					TEXT("%s: %s: %s has no component named '%s'"), *Shown, *Field, *Placed.Class->GetName(), *ComponentName);
+				return false;
+			}
+			if (!ApplyProperties(Component, It.value(), Field, Shown, OutError))
+			{
+				return false;
+			}
+		}
+	}
+
+	if (USceneComponent* Root = Actor->GetRootComponent())
+	{
+		const FVector Location = Placed.bHasLocation ? Placed.Location : Root->RelativeLocation;
+		const FRotator Rotation = Placed.bHasRotation ? Placed.Rotation : Root->RelativeRotation;
+		Root->SetRelativeLocationAndRotation(Location, Rotation);
+		if (Placed.bHasScale)
+		{
+			Root->SetRelativeScale3D(Placed.Scale);
+		}
+		Root->UpdateComponentToWorld();
+	}
+	return true;
+}
 } // namespace
 
 // Placed pawns are told so: auto-possession treats them apart from spawned ones.
@@ -441,22 +447,20 @@ bool FMapLoader::LoadInto(const FString& MapName, UWorld* World, FString& OutErr
 	}
 	catch (const FJson::parse_error& Error)
 	{
-		OutError = FString::Printf(TEXT("%s: not valid JSON (at byte %llu): %s"), *Shown,
-			static_cast<unsigned long long>(Error.byte), Error.what());
+		OutError = FString::Printf(
+			TEXT("%s: not valid JSON (at byte %llu): %s"), *Shown, static_cast<unsigned long long>(Error.byte), Error.what());
 		return false;
 	}
 	if (!Document.is_object())
 	{
-		OutError = FString::Printf(TEXT("%s: expected an object with WorldSettings and Actors, found %s"), *Shown,
-			DescribeJson(Document));
+		OutError = FString::Printf(TEXT("%s: expected an object with WorldSettings and Actors, found %s"), *Shown, DescribeJson(Document));
 		return false;
 	}
 	for (auto It = Document.begin(); It != Document.end(); ++It)
 	{
 		if (It.key() != "WorldSettings" && It.key() != "Actors" && It.key() != "Map")
 		{
-			OutError = FString::Printf(TEXT("%s: %s: unknown field (expected WorldSettings or Actors)"), *Shown,
-				*ToFString(It.key()));
+			OutError = FString::Printf(TEXT("%s: %s: unknown field (expected WorldSettings or Actors)"), *Shown, *ToFString(It.key()));
 			return false;
 		}
 	}
@@ -486,8 +490,7 @@ bool FMapLoader::LoadInto(const FString& MapName, UWorld* World, FString& OutErr
 	}
 
 	// All actors exist: now they load and register, in file order (references between them resolve).
-	const TArray<AActor*> Created(World->PersistentLevel->Actors.GetData() + FirstNew,
-		World->PersistentLevel->Actors.Num() - FirstNew);
+	const TArray<AActor*> Created(World->PersistentLevel->Actors.GetData() + FirstNew, World->PersistentLevel->Actors.Num() - FirstNew);
 	for (AActor* Actor : Created)
 	{
 		if (APawn* Pawn = Cast<APawn>(Actor))

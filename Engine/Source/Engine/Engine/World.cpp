@@ -36,9 +36,8 @@ UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, FName WorldName)
 	UPackage* Outer = GetTransientPackage();
 	const FName BaseName = WorldName.IsNone() ? FName(TEXT("World")) : WorldName;
 	// A world of the same name may still wait for collection.
-	const FName UniqueName = StaticFindObjectFast(nullptr, Outer, BaseName)
-		? MakeUniqueObjectName(Outer, UWorld::StaticClass(), BaseName)
-		: BaseName;
+	const FName UniqueName = StaticFindObjectFast(nullptr, Outer, BaseName) ? MakeUniqueObjectName(Outer, UWorld::StaticClass(), BaseName)
+																			: BaseName;
 	UWorld* World = NewObject<UWorld>(Outer, UWorld::StaticClass(), UniqueName, RF_Transient);
 	World->WorldType = InWorldType;
 	World->AddToRoot();
@@ -75,8 +74,7 @@ float UWorld::GetGravityZ() const
 
 // Spawning
 
-AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation,
-	const FActorSpawnParameters& SpawnParameters)
+AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& SpawnParameters)
 {
 	FTransform Transform;
 	if (Location)
@@ -137,13 +135,12 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 	}
 
 	AActor* Template = SpawnParameters.Template ? SpawnParameters.Template : Cast<AActor>(Class->GetDefaultObject());
-	const ESpawnActorCollisionHandlingMethod Method =
-		SpawnParameters.SpawnCollisionHandlingOverride != ESpawnActorCollisionHandlingMethod::Undefined
+	const ESpawnActorCollisionHandlingMethod Method = SpawnParameters.SpawnCollisionHandlingOverride !=
+			ESpawnActorCollisionHandlingMethod::Undefined
 		? SpawnParameters.SpawnCollisionHandlingOverride
 		: (Template ? Template->SpawnCollisionHandlingMethod : ESpawnActorCollisionHandlingMethod::AlwaysSpawn);
 
-	AActor* Actor = NewObject<AActor>(Level, Class, SpawnParameters.Name, SpawnParameters.ObjectFlags,
-		SpawnParameters.Template);
+	AActor* Actor = NewObject<AActor>(Level, Class, SpawnParameters.Name, SpawnParameters.ObjectFlags, SpawnParameters.Template);
 	if (!Actor)
 	{
 		return nullptr;
@@ -163,8 +160,7 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 		return nullptr;
 	}
 
-	Actor->PostSpawnInitialize(UserTransform, SpawnParameters.Owner, SpawnParameters.Instigator,
-		SpawnParameters.bDeferConstruction);
+	Actor->PostSpawnInitialize(UserTransform, SpawnParameters.Owner, SpawnParameters.Instigator, SpawnParameters.bDeferConstruction);
 	if (Actor->IsPendingKill() && !SpawnParameters.bDeferConstruction)
 	{
 		return nullptr;
@@ -174,8 +170,7 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 
 bool UWorld::ResolveSpawnCollision(AActor* Actor, ESpawnActorCollisionHandlingMethod Method, FTransform& InOutTransform)
 {
-	if (Method == ESpawnActorCollisionHandlingMethod::AlwaysSpawn ||
-		Method == ESpawnActorCollisionHandlingMethod::Undefined)
+	if (Method == ESpawnActorCollisionHandlingMethod::AlwaysSpawn || Method == ESpawnActorCollisionHandlingMethod::Undefined)
 	{
 		return true;
 	}
@@ -192,25 +187,25 @@ bool UWorld::ResolveSpawnCollision(AActor* Actor, ESpawnActorCollisionHandlingMe
 	}
 	switch (Method)
 	{
-	case ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn:
-	case ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButDontSpawnIfColliding:
-	{
-		const FVector Original = Location;
-		if (FindTeleportSpot(Actor, Location, Rotation))
+		case ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn:
+		case ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButDontSpawnIfColliding:
 		{
-			InOutTransform.AddToTranslation(Location - Original);
-			return true;
+			const FVector Original = Location;
+			if (FindTeleportSpot(Actor, Location, Rotation))
+			{
+				InOutTransform.AddToTranslation(Location - Original);
+				return true;
+			}
+			return Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
 		}
-		return Method == ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
-	}
-	case ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding:
-	default:
-		return false;
+		case ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding:
+		default:
+			return false;
 	}
 }
 
-bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector& TestLocation,
-	const FRotator& TestRotation, FVector* ProposedAdjustment)
+bool UWorld::EncroachingBlockingGeometry(
+	const AActor* TestActor, const FVector& TestLocation, const FRotator& TestRotation, FVector* ProposedAdjustment)
 {
 	if (ProposedAdjustment)
 	{
@@ -233,8 +228,8 @@ bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector&
 	}
 	const FCollisionQueryParams Params(FName(TEXT("EncroachingBlockingGeometry")), false, TestActor);
 	const FCollisionResponseParams ResponseParams(Root->GetCollisionResponseToChannels());
-	return PhysicsScene->OverlapBlockingTestByChannel(TestLocation, TestRotation.Quaternion(),
-		Root->GetCollisionObjectType(), Shape, Params, ResponseParams);
+	return PhysicsScene->OverlapBlockingTestByChannel(
+		TestLocation, TestRotation.Quaternion(), Root->GetCollisionObjectType(), Shape, Params, ResponseParams);
 }
 
 bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, const FRotator& TestRotation)
@@ -248,10 +243,9 @@ bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, co
 	const float Horizontal = FMath::Max(FMath::Max(Extent.X, Extent.Y), 1.f) * 2.f;
 	const float Vertical = FMath::Max(Extent.Z, 1.f) * 2.f;
 	// Up first (most spawn spots are on a floor), then around, at growing distances.
-	const FVector Directions[] = {
-		FVector(0.f, 0.f, 1.f), FVector(1.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f), FVector(0.f, 1.f, 0.f),
-		FVector(0.f, -1.f, 0.f), FVector(0.7071f, 0.7071f, 0.f), FVector(-0.7071f, 0.7071f, 0.f),
-		FVector(0.7071f, -0.7071f, 0.f), FVector(-0.7071f, -0.7071f, 0.f)};
+	const FVector Directions[] = {FVector(0.f, 0.f, 1.f), FVector(1.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f), FVector(0.f, 1.f, 0.f),
+		FVector(0.f, -1.f, 0.f), FVector(0.7071f, 0.7071f, 0.f), FVector(-0.7071f, 0.7071f, 0.f), FVector(0.7071f, -0.7071f, 0.f),
+		FVector(-0.7071f, -0.7071f, 0.f)};
 	for (int32 Step = 1; Step <= 3; ++Step)
 	{
 		for (const FVector& Direction : Directions)
@@ -635,12 +629,10 @@ void UWorld::AddController(AController* Controller)
 
 void UWorld::RemoveController(AController* Controller)
 {
-	ControllerList.RemoveAll([Controller](const TWeakObjectPtr<AController>& Weak) {
-		return !Weak.IsValid(true) || Weak.Get(true) == Controller;
-	});
-	PlayerControllerList.RemoveAll([Controller](const TWeakObjectPtr<APlayerController>& Weak) {
-		return !Weak.IsValid(true) || Weak.Get(true) == Controller;
-	});
+	ControllerList.RemoveAll(
+		[Controller](const TWeakObjectPtr<AController>& Weak) { return !Weak.IsValid(true) || Weak.Get(true) == Controller; });
+	PlayerControllerList.RemoveAll(
+		[Controller](const TWeakObjectPtr<APlayerController>& Weak) { return !Weak.IsValid(true) || Weak.Get(true) == Controller; });
 }
 
 APlayerController* UWorld::GetFirstPlayerController() const
@@ -715,8 +707,8 @@ bool UWorld::LineTraceTestByChannel(const FVector& Start, const FVector& End, EC
 	return PhysicsScene && PhysicsScene->LineTraceTestByChannel(Start, End, TraceChannel, Params, ResponseParam);
 }
 
-bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
-	ECollisionChannel TraceChannel, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
 	if (!PhysicsScene)
 	{
@@ -726,8 +718,8 @@ bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, 
 	return PhysicsScene->LineTraceSingleByChannel(OutHit, Start, End, TraceChannel, Params, ResponseParam);
 }
 
-bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
-	ECollisionChannel TraceChannel, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
 	OutHits.Reset();
 	return PhysicsScene && PhysicsScene->LineTraceMultiByChannel(OutHits, Start, End, TraceChannel, Params, ResponseParam);
@@ -745,21 +737,18 @@ bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, cons
 	return PhysicsScene->SweepSingleByChannel(OutHit, Start, End, Rot, TraceChannel, CollisionShape, Params, ResponseParam);
 }
 
-bool UWorld::SweepMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
-	const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
-	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+bool UWorld::SweepMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot,
+	ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
+	const FCollisionResponseParams& ResponseParam) const
 {
 	OutHits.Reset();
-	return PhysicsScene
-		&& PhysicsScene->SweepMultiByChannel(OutHits, Start, End, Rot, TraceChannel, CollisionShape, Params, ResponseParam);
+	return PhysicsScene && PhysicsScene->SweepMultiByChannel(OutHits, Start, End, Rot, TraceChannel, CollisionShape, Params, ResponseParam);
 }
 
 bool UWorld::OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
-	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
-	const FCollisionResponseParams& ResponseParam) const
+	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-	return PhysicsScene
-		&& PhysicsScene->OverlapBlockingTestByChannel(Pos, Rot, TraceChannel, CollisionShape, Params, ResponseParam);
+	return PhysicsScene && PhysicsScene->OverlapBlockingTestByChannel(Pos, Rot, TraceChannel, CollisionShape, Params, ResponseParam);
 }
 
 bool UWorld::OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
@@ -767,6 +756,5 @@ bool UWorld::OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FV
 	const FCollisionResponseParams& ResponseParam) const
 {
 	OutOverlaps.Reset();
-	return PhysicsScene
-		&& PhysicsScene->OverlapMultiByChannel(OutOverlaps, Pos, Rot, TraceChannel, CollisionShape, Params, ResponseParam);
+	return PhysicsScene && PhysicsScene->OverlapMultiByChannel(OutOverlaps, Pos, Rot, TraceChannel, CollisionShape, Params, ResponseParam);
 }

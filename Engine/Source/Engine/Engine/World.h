@@ -27,8 +27,8 @@ struct FOverlapResult;
 // How SpawnActor builds the new actor.
 struct ENGINE_API FActorSpawnParameters
 {
-	FName Name;                      // none: the engine makes "Class_N"; taken: the spawn fails
-	AActor* Template = nullptr;      // property values come from this actor instead of the class default
+	FName Name;                 // none: the engine makes "Class_N"; taken: the spawn fails
+	AActor* Template = nullptr; // property values come from this actor instead of the class default
 	AActor* Owner = nullptr;
 	APawn* Instigator = nullptr;     // the pawn responsible for what this actor does (damage it deals)
 	ULevel* OverrideLevel = nullptr; // none: the world's persistent level
@@ -65,8 +65,7 @@ public:
 	// the world is being torn down, or the collision handling refuses the spot.
 	AActor* SpawnActor(UClass* Class, const FVector* Location = nullptr, const FRotator* Rotation = nullptr,
 		const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
-	AActor* SpawnActor(UClass* Class, const FTransform* Transform,
-		const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+	AActor* SpawnActor(UClass* Class, const FTransform* Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
 
 	template <class T>
 	T* SpawnActor(const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
@@ -74,8 +73,7 @@ public:
 		return Cast<T>(SpawnActor(T::StaticClass(), nullptr, nullptr, SpawnParameters));
 	}
 	template <class T>
-	T* SpawnActor(const FVector& Location, const FRotator& Rotation,
-		const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	T* SpawnActor(const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
 		return Cast<T>(SpawnActor(T::StaticClass(), &Location, &Rotation, SpawnParameters));
 	}
@@ -91,15 +89,13 @@ public:
 		return Cast<T>(SpawnActor(Class, &Location, &Rotation, SpawnParameters));
 	}
 	template <class T>
-	T* SpawnActor(UClass* Class, const FTransform& Transform,
-		const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	T* SpawnActor(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
 		return Cast<T>(SpawnActor(Class, &Transform, SpawnParameters));
 	}
 	// Spawns without running construction; call FinishSpawning on the result.
 	template <class T>
-	T* SpawnActorDeferred(UClass* Class, const FTransform& Transform, AActor* Owner = nullptr,
-		APawn* Instigator = nullptr,
+	T* SpawnActorDeferred(UClass* Class, const FTransform& Transform, AActor* Owner = nullptr, APawn* Instigator = nullptr,
 		ESpawnActorCollisionHandlingMethod CollisionHandling = ESpawnActorCollisionHandlingMethod::Undefined)
 	{
 		FActorSpawnParameters Parameters;
@@ -116,13 +112,13 @@ public:
 
 	// Encroachment tests used by the spawn collision handling; they answer through the physics scene and
 	// report no collision while there is none.
-	bool EncroachingBlockingGeometry(const AActor* TestActor, const FVector& TestLocation,
-		const FRotator& TestRotation, FVector* ProposedAdjustment = nullptr);
+	bool EncroachingBlockingGeometry(
+		const AActor* TestActor, const FVector& TestLocation, const FRotator& TestRotation, FVector* ProposedAdjustment = nullptr);
 	bool FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, const FRotator& TestRotation);
 
 	// Play.
-	void InitializeActorsForPlay();        // runs the component initialisation of the actors loaded so far
-	void BeginPlay();                      // through the game mode when there is one
+	void InitializeActorsForPlay(); // runs the component initialisation of the actors loaded so far
+	void BeginPlay();               // through the game mode when there is one
 	// Dispatches BeginPlay to every actor in world order (actors spawned meanwhile included), then the
 	// world has begun play. Called by the game state, or by BeginPlay without a game mode.
 	void NotifyBeginPlay();
@@ -157,7 +153,10 @@ public:
 	// Framework.
 	AGameModeBase* GetAuthGameMode() const { return AuthorityGameMode; }
 	template <class T>
-	T* GetAuthGameMode() const { return Cast<T>(AuthorityGameMode); }
+	T* GetAuthGameMode() const
+	{
+		return Cast<T>(AuthorityGameMode);
+	}
 	// Spawns the game mode: the world settings' override, else the given default, else AGameModeBase.
 	bool SetGameMode(UClass* GlobalDefaultGameMode);
 	AGameStateBase* GetGameState() const { return GameState; }
@@ -172,7 +171,10 @@ public:
 	void RemoveController(AController* Controller);
 	APlayerController* GetFirstPlayerController() const;
 	template <class T>
-	T* GetFirstPlayerController() const { return Cast<T>(GetFirstPlayerController()); }
+	T* GetFirstPlayerController() const
+	{
+		return Cast<T>(GetFirstPlayerController());
+	}
 	TArray<AController*> GetControllers() const;
 	TArray<APlayerController*> GetPlayerControllers() const;
 	int32 GetNumPlayerControllers() const;
@@ -195,29 +197,25 @@ public:
 	bool LineTraceTestByChannel(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
-	bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
-		ECollisionChannel TraceChannel,
+	bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
-	bool LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
-		ECollisionChannel TraceChannel,
+	bool LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 	bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot,
 		ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
-	bool SweepMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
-		const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+	bool SweepMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot,
+		ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 	bool OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
-		const FCollisionShape& CollisionShape,
-		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
-	bool OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
-		ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
-		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	bool OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 
 	UPROPERTY() ULevel* PersistentLevel = nullptr;

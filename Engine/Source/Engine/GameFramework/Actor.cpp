@@ -107,8 +107,7 @@ void AActor::PostLoad()
 	Super::PostLoad();
 }
 
-void AActor::PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwner, APawn* InInstigator,
-	bool bDeferConstruction)
+void AActor::PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwner, APawn* InInstigator, bool bDeferConstruction)
 {
 	SetOwner(InOwner);
 	Instigator = InInstigator;
@@ -116,8 +115,7 @@ void AActor::PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwn
 	if (RootComponent)
 	{
 		// The class's default relative transform of the root, placed by the spawn transform.
-		const FTransform RootTransform(RootComponent->RelativeRotation, RootComponent->RelativeLocation,
-			RootComponent->RelativeScale3D);
+		const FTransform RootTransform(RootComponent->RelativeRotation, RootComponent->RelativeLocation, RootComponent->RelativeScale3D);
 		RootComponent->SetWorldTransform(RootTransform * SpawnTransform);
 	}
 
@@ -587,8 +585,7 @@ FVector AActor::GetVelocity() const
 	return RootComponent ? RootComponent->GetComponentVelocity() : FVector::ZeroVector;
 }
 
-bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (RootComponent)
 	{
@@ -620,8 +617,8 @@ bool AActor::SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport)
 	return false;
 }
 
-bool AActor::SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
-	FHitResult* OutSweepHitResult, ETeleportType Teleport)
+bool AActor::SetActorLocationAndRotation(
+	FVector NewLocation, FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (RootComponent)
 	{
@@ -643,8 +640,7 @@ void AActor::SetActorScale3D(FVector NewScale3D)
 	}
 }
 
-bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (RootComponent)
 	{
@@ -658,8 +654,7 @@ bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHit
 	return false;
 }
 
-void AActor::AddActorWorldOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void AActor::AddActorWorldOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (RootComponent)
 	{
@@ -671,8 +666,7 @@ void AActor::AddActorWorldOffset(FVector DeltaLocation, bool bSweep, FHitResult*
 	}
 }
 
-void AActor::AddActorWorldRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void AActor::AddActorWorldRotation(FRotator DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (RootComponent)
 	{
@@ -684,8 +678,7 @@ void AActor::AddActorWorldRotation(FRotator DeltaRotation, bool bSweep, FHitResu
 	}
 }
 
-void AActor::AddActorLocalOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void AActor::AddActorLocalOffset(FVector DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (RootComponent)
 	{
@@ -697,8 +690,7 @@ void AActor::AddActorLocalOffset(FVector DeltaLocation, bool bSweep, FHitResult*
 	}
 }
 
-bool AActor::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
-	FName SocketName)
+bool AActor::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules, FName SocketName)
 {
 	if (RootComponent && Parent)
 	{
@@ -763,8 +755,7 @@ void AActor::SetOwner(AActor* NewOwner)
 	{
 		if (Test == this)
 		{
-			UE_LOG(LogEngine, Warning, TEXT("SetOwner(): %s cannot be owned by %s, which it owns"), *GetName(),
-				*NewOwner->GetName());
+			UE_LOG(LogEngine, Warning, TEXT("SetOwner(): %s cannot be owned by %s, which it owns"), *GetName(), *NewOwner->GetName());
 			return;
 		}
 	}
@@ -796,13 +787,11 @@ AController* AActor::GetInstigatorController() const
 	return Instigator ? Instigator->GetController() : nullptr;
 }
 
-float AActor::TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator,
-	AActor* DamageCauser)
+float AActor::TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator, AActor* DamageCauser)
 {
 	const float ActualDamage = DamageAmount;
-	const UDamageType* DamageTypeCDO = DamageEvent.DamageTypeClass
-		? DamageEvent.DamageTypeClass.GetDefaultObject()
-		: GetDefault<UDamageType>();
+	const UDamageType* DamageTypeCDO = DamageEvent.DamageTypeClass ? DamageEvent.DamageTypeClass.GetDefaultObject()
+																   : GetDefault<UDamageType>();
 
 	if (DamageEvent.IsOfType(FPointDamageEvent::ClassID))
 	{
@@ -810,8 +799,8 @@ float AActor::TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AC
 		if (ActualDamage != 0.f)
 		{
 			OnTakePointDamage.Broadcast(this, ActualDamage, EventInstigator, PointDamageEvent.HitInfo.ImpactPoint,
-				PointDamageEvent.HitInfo.GetComponent(), PointDamageEvent.HitInfo.BoneName,
-				PointDamageEvent.ShotDirection, DamageTypeCDO, DamageCauser);
+				PointDamageEvent.HitInfo.GetComponent(), PointDamageEvent.HitInfo.BoneName, PointDamageEvent.ShotDirection, DamageTypeCDO,
+				DamageCauser);
 		}
 	}
 

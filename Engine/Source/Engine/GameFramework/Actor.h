@@ -20,12 +20,12 @@ class UWorld;
 struct FDamageEvent;
 struct FHitResult;
 
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(FTakeAnyDamageSignature, AActor*, DamagedActor, float, Damage,
-	const UDamageType*, DamageType, AController*, InstigatedBy, AActor*, DamageCauser);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(FTakeAnyDamageSignature, AActor*, DamagedActor, float, Damage, const UDamageType*, DamageType,
+	AController*, InstigatedBy, AActor*, DamageCauser);
 // Nine parameters: declared with the delegate type macro directly.
 BRENN_DELEGATE_TYPE(FTakePointDamageSignature,
-	BRENN_COMMA_WRAP(TDynamicMulticastDelegate<FTakePointDamageSignature, AActor*, float, AController*, FVector,
-		UPrimitiveComponent*, FName, FVector, const UDamageType*, AActor*>),
+	BRENN_COMMA_WRAP(TDynamicMulticastDelegate<FTakePointDamageSignature, AActor*, float, AController*, FVector, UPrimitiveComponent*,
+		FName, FVector, const UDamageType*, AActor*>),
 	"DamagedActor,Damage,InstigatedBy,HitLocation,FHitComponent,BoneName,ShotFromDirection,DamageType,DamageCauser");
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FActorEndPlaySignature, AActor*, Actor, uint8, EndPlayReason);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FActorDestroyedSignature, AActor*, DestroyedActor);
@@ -51,12 +51,12 @@ public:
 	UPROPERTY() bool bActorEnableCollision = true;
 	UPROPERTY() bool bFindCameraComponentWhenViewTarget = true;
 	UPROPERTY() bool bAutoDestroyWhenFinished = false;
-	UPROPERTY() float InitialLifeSpan = 0.f;  // seconds; set as the life span at BeginPlay; 0 means forever
+	UPROPERTY() float InitialLifeSpan = 0.f; // seconds; set as the life span at BeginPlay; 0 means forever
 	UPROPERTY() float CustomTimeDilation = 1.f;
 	UPROPERTY() ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
 	UPROPERTY() TArray<FName> Tags;
 	UPROPERTY() APawn* Instigator = nullptr;
-	UPROPERTY() TArray<AActor*> Children;   // actors whose owner this is
+	UPROPERTY() TArray<AActor*> Children; // actors whose owner this is
 
 	UPROPERTY() FTakeAnyDamageSignature OnTakeAnyDamage;
 	UPROPERTY() FTakePointDamageSignature OnTakePointDamage;
@@ -81,8 +81,7 @@ public:
 	virtual void PostLoad() override;
 
 	// Spawning, called by UWorld::SpawnActor and the map loader.
-	void PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwner, APawn* InInstigator,
-		bool bDeferConstruction);
+	void PostSpawnInitialize(const FTransform& SpawnTransform, AActor* InOwner, APawn* InInstigator, bool bDeferConstruction);
 	void FinishSpawning(const FTransform& Transform, bool bIsDefaultTransform = false);
 	void PostActorConstruction();
 	void InitializeComponents();
@@ -176,20 +175,18 @@ public:
 	bool SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep = false,
 		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 	void SetActorScale3D(FVector NewScale3D);
-	bool SetActorTransform(const FTransform& NewTransform, bool bSweep = false,
-		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
-	void AddActorWorldOffset(FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+	bool SetActorTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
 		ETeleportType Teleport = ETeleportType::None);
-	void AddActorWorldRotation(FRotator DeltaRotation, bool bSweep = false,
-		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
-	void AddActorLocalOffset(FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
+	void AddActorWorldOffset(
+		FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void AddActorWorldRotation(
+		FRotator DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void AddActorLocalOffset(
+		FVector DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 
 	// Attachment of this actor's root to another actor's component.
-	bool AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
-		FName SocketName = NAME_None);
-	bool AttachToActor(AActor* ParentActor, const FAttachmentTransformRules& AttachmentRules,
-		FName SocketName = NAME_None);
+	bool AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules, FName SocketName = NAME_None);
+	bool AttachToActor(AActor* ParentActor, const FAttachmentTransformRules& AttachmentRules, FName SocketName = NAME_None);
 	void DetachFromActor(const FDetachmentTransformRules& DetachmentRules);
 	AActor* GetAttachParentActor() const;
 	void GetAttachedActors(TArray<AActor*>& OutActors) const;
@@ -200,15 +197,17 @@ public:
 	bool IsOwnedBy(const AActor* TestOwner) const;
 	APawn* GetInstigator() const { return Instigator; }
 	template <class T>
-	T* GetInstigator() const { return Cast<T>(Instigator); }
+	T* GetInstigator() const
+	{
+		return Cast<T>(Instigator);
+	}
 	// The controller of the instigator pawn, or none.
 	AController* GetInstigatorController() const;
 	bool HasAuthority() const { return true; }
 
 	// Damage. Returns the damage actually taken. Raises OnTakePointDamage for point damage and
 	// OnTakeAnyDamage for every non-zero amount (negative amounts included).
-	virtual float TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator,
-		AActor* DamageCauser);
+	virtual float TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator, AActor* DamageCauser);
 
 	// Visibility and collision of all components.
 	void SetActorHiddenInGame(bool bNewHidden);
@@ -244,8 +243,8 @@ private:
 	// constructed). Reflected as transient: kept alive with the actor, never copied from an archetype.
 	UPROPERTY() TArray<UActorComponent*> OwnedComponents;
 
-	FTransform DeferredSpawnTransform;  // the transform a deferred spawn was made with
-	float LifeSpanRemaining = 0.f; // seconds; 0 when no life span is set
+	FTransform DeferredSpawnTransform; // the transform a deferred spawn was made with
+	float LifeSpanRemaining = 0.f;     // seconds; 0 when no life span is set
 	EBeginPlayState BeginPlayState = EBeginPlayState::HasNotBegunPlay;
 	bool bActorInitialized = false;
 	bool bActorIsBeingDestroyed = false;

@@ -30,7 +30,10 @@ public:
 	virtual void PawnPendingDestroy(APawn* InPawn);
 	APawn* GetPawn() const { return Pawn; }
 	template <class T>
-	T* GetPawn() const { return Cast<T>(Pawn); }
+	T* GetPawn() const
+	{
+		return Cast<T>(Pawn);
+	}
 	ACharacter* GetCharacter() const { return Character; }
 	virtual void SetPawn(APawn* InPawn);
 
@@ -44,10 +47,12 @@ public:
 	virtual void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
 	virtual void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
 
-	virtual void InstigatedAnyDamage(float Damage, const class UDamageType* DamageType, AActor* DamagedActor,
-		AActor* DamageCauser)
+	virtual void InstigatedAnyDamage(float Damage, const class UDamageType* DamageType, AActor* DamagedActor, AActor* DamageCauser)
 	{
-		(void)Damage; (void)DamageType; (void)DamagedActor; (void)DamageCauser;
+		(void)Damage;
+		(void)DamageType;
+		(void)DamagedActor;
+		(void)DamageCauser;
 	}
 
 protected:

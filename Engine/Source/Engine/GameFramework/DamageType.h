@@ -13,8 +13,8 @@ public:
 	UDamageType();
 	explicit UDamageType(const FObjectInitializer& ObjectInitializer);
 
-	UPROPERTY() bool bCausedByWorld = false;     // falling, drowning: no instigator to blame
+	UPROPERTY() bool bCausedByWorld = false; // falling, drowning: no instigator to blame
 	UPROPERTY() bool bScaleMomentumByMass = true;
-	UPROPERTY() float DamageImpulse = 800.f;     // impulse applied to physics bodies, in kg cm/s
-	UPROPERTY() float DamageFalloff = 1.f;       // radial damage falloff exponent
+	UPROPERTY() float DamageImpulse = 800.f; // impulse applied to physics bodies, in kg cm/s
+	UPROPERTY() float DamageFalloff = 1.f;   // radial damage falloff exponent
 };

@@ -16,7 +16,8 @@ REGISTER_CLASS(AGameModeBase, "/Script/Engine", CLASS_Transient | CLASS_NotPlace
 	// The "Game" config file name without the Config flag: the game mode carries no config properties.
 	Builder.ConfigFileName(TEXT("Game"));
 	Builder.Property("DefaultPawnClass", &AGameModeBase::DefaultPawnClass, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	Builder.Property("PlayerControllerClass", &AGameModeBase::PlayerControllerClass, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	Builder.Property(
+		"PlayerControllerClass", &AGameModeBase::PlayerControllerClass, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property("HUDClass", &AGameModeBase::HUDClass, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property("GameStateClass", &AGameModeBase::GameStateClass, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property("GameState", &AGameModeBase::GameState, CPF_Transient);

@@ -62,5 +62,8 @@ public:
 	virtual void SetPlayerDefaults(APawn* PlayerPawn) { (void)PlayerPawn; }
 
 	template <class T>
-	T* GetGameState() const { return Cast<T>(GameState); }
+	T* GetGameState() const
+	{
+		return Cast<T>(GameState);
+	}
 };

@@ -43,8 +43,8 @@ APawn* AHUD::GetOwningPawn() const
 	return PlayerOwner ? PlayerOwner->GetPawn() : nullptr;
 }
 
-void AHUD::DrawText(const FString& Text, FLinearColor TextColor, float ScreenX, float ScreenY, UFont* Font, float Scale,
-	bool bScalePosition)
+void AHUD::DrawText(
+	const FString& Text, FLinearColor TextColor, float ScreenX, float ScreenY, UFont* Font, float Scale, bool bScalePosition)
 {
 	(void)Font;
 	if (!Canvas)
@@ -64,12 +64,12 @@ void AHUD::DrawRect(FLinearColor RectColor, float ScreenX, float ScreenY, float 
 	}
 }
 
-void AHUD::DrawLine(float StartScreenX, float StartScreenY, float EndScreenX, float EndScreenY, FLinearColor LineColor,
-	float LineThickness)
+void AHUD::DrawLine(float StartScreenX, float StartScreenY, float EndScreenX, float EndScreenY, FLinearColor LineColor, float LineThickness)
 {
 	if (Canvas)
 	{
-		Canvas->K2_DrawLine(FVector2D(StartScreenX, StartScreenY), FVector2D(EndScreenX, EndScreenY), FMath::Max(LineThickness, 1.f), LineColor);
+		Canvas->K2_DrawLine(
+			FVector2D(StartScreenX, StartScreenY), FVector2D(EndScreenX, EndScreenY), FMath::Max(LineThickness, 1.f), LineColor);
 	}
 }
 

@@ -31,11 +31,11 @@ public:
 
 	// Drawing on the frame's canvas, for DrawHUD (nothing happens outside it). Pixels from the top left;
 	// text is in the built-in font whatever Font says.
-	void DrawText(const FString& Text, FLinearColor TextColor, float ScreenX, float ScreenY, UFont* Font = nullptr,
-		float Scale = 1.f, bool bScalePosition = false);
+	void DrawText(const FString& Text, FLinearColor TextColor, float ScreenX, float ScreenY, UFont* Font = nullptr, float Scale = 1.f,
+		bool bScalePosition = false);
 	void DrawRect(FLinearColor RectColor, float ScreenX, float ScreenY, float ScreenW, float ScreenH);
-	void DrawLine(float StartScreenX, float StartScreenY, float EndScreenX, float EndScreenY, FLinearColor LineColor,
-		float LineThickness = 0.f);
+	void DrawLine(
+		float StartScreenX, float StartScreenY, float EndScreenX, float EndScreenY, FLinearColor LineColor, float LineThickness = 0.f);
 	void GetTextSize(const FString& Text, float& OutWidth, float& OutHeight, UFont* Font = nullptr, float Scale = 1.f) const;
 	// World to screen and back through the frame's view (zero vectors outside DrawHUD).
 	FVector Project(FVector Location) const;

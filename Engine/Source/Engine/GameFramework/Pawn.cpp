@@ -275,8 +275,7 @@ void APawn::GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) c
 	OutRotation = GetViewRotation();
 }
 
-bool APawn::ShouldTakeDamage(float Damage, FDamageEvent const& DamageEvent, AController* EventInstigator,
-	AActor* DamageCauser) const
+bool APawn::ShouldTakeDamage(float Damage, FDamageEvent const& DamageEvent, AController* EventInstigator, AActor* DamageCauser) const
 {
 	(void)DamageEvent;
 	(void)EventInstigator;
@@ -284,8 +283,7 @@ bool APawn::ShouldTakeDamage(float Damage, FDamageEvent const& DamageEvent, ACon
 	return bCanBeDamaged && Damage != 0.f && !IsPendingKill() && !IsActorBeingDestroyed();
 }
 
-float APawn::TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator,
-	AActor* DamageCauser)
+float APawn::TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator, AActor* DamageCauser)
 {
 	if (!ShouldTakeDamage(DamageAmount, DamageEvent, EventInstigator, DamageCauser))
 	{

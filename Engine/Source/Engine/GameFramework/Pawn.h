@@ -45,7 +45,10 @@ public:
 	virtual void DestroyPlayerInputComponent();
 	AController* GetController() const { return Controller; }
 	template <class T>
-	T* GetController() const { return Cast<T>(Controller); }
+	T* GetController() const
+	{
+		return Cast<T>(Controller);
+	}
 	bool IsControlled() const;
 	bool IsPlayerControlled() const;
 	bool IsLocallyControlled() const;
@@ -76,10 +79,9 @@ public:
 	virtual void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
 
 	// Refuses damage when the pawn cannot be damaged; remembers the last instigator.
-	virtual float TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator,
-		AActor* DamageCauser) override;
-	virtual bool ShouldTakeDamage(float Damage, FDamageEvent const& DamageEvent, AController* EventInstigator,
-		AActor* DamageCauser) const;
+	virtual float TakeDamage(
+		float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator, AActor* DamageCauser) override;
+	virtual bool ShouldTakeDamage(float Damage, FDamageEvent const& DamageEvent, AController* EventInstigator, AActor* DamageCauser) const;
 
 private:
 	FVector ControlInputVector = FVector(0.f, 0.f, 0.f);

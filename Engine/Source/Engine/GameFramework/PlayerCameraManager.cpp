@@ -91,8 +91,8 @@ void APlayerCameraManager::UpdateViewTarget(FMinimalViewInfo& OutPOV, float Delt
 	}
 }
 
-UCameraShake* APlayerCameraManager::PlayCameraShake(TSubclassOf<UCameraShake> ShakeClass, float Scale,
-	ECameraAnimPlaySpace::Type PlaySpace, FRotator UserPlaySpaceRot)
+UCameraShake* APlayerCameraManager::PlayCameraShake(
+	TSubclassOf<UCameraShake> ShakeClass, float Scale, ECameraAnimPlaySpace::Type PlaySpace, FRotator UserPlaySpaceRot)
 {
 	if (!ShakeClass.Get() || Scale <= 0.f)
 	{

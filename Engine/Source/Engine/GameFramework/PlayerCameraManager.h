@@ -20,7 +20,7 @@ public:
 	explicit APlayerCameraManager(const FObjectInitializer& ObjectInitializer);
 
 	UPROPERTY() APlayerController* PCOwner = nullptr;
-	UPROPERTY() float DefaultFOV = 90.f;    // degrees
+	UPROPERTY() float DefaultFOV = 90.f; // degrees
 	UPROPERTY() float ViewPitchMin = -89.9f;
 	UPROPERTY() float ViewPitchMax = 89.9f;
 
@@ -49,8 +49,7 @@ public:
 
 	// Camera shakes offset the view until they finish. None for a missing class or a scale of 0 or less.
 	UCameraShake* PlayCameraShake(TSubclassOf<UCameraShake> ShakeClass, float Scale = 1.f,
-		ECameraAnimPlaySpace::Type PlaySpace = ECameraAnimPlaySpace::CameraLocal,
-		FRotator UserPlaySpaceRot = FRotator(0.f, 0.f, 0.f));
+		ECameraAnimPlaySpace::Type PlaySpace = ECameraAnimPlaySpace::CameraLocal, FRotator UserPlaySpaceRot = FRotator(0.f, 0.f, 0.f));
 	void StopCameraShake(UCameraShake* ShakeInstance, bool bImmediately = true);
 	void StopAllInstancesOfCameraShake(TSubclassOf<UCameraShake> Shake, bool bImmediately = true);
 	void StopAllCameraShakes(bool bImmediately = true);

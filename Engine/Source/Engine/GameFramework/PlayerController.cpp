@@ -13,7 +13,8 @@
 REGISTER_CLASS(APlayerController, "/Script/Engine", CLASS_NotPlaceable)
 {
 	Builder.Config("Game");
-	Builder.Property("PlayerCameraManager", &APlayerController::PlayerCameraManager, CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient);
+	Builder.Property(
+		"PlayerCameraManager", &APlayerController::PlayerCameraManager, CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient);
 	Builder.Property("PlayerCameraManagerClass", &APlayerController::PlayerCameraManagerClass, CPF_Edit);
 	Builder.Property("MyHUD", &APlayerController::MyHUD, CPF_Transient);
 	Builder.Property("RotationInput", &APlayerController::RotationInput, CPF_Transient);
@@ -23,8 +24,10 @@ REGISTER_CLASS(APlayerController, "/Script/Engine", CLASS_NotPlaceable)
 	Builder.Property("bShowMouseCursor", &APlayerController::bShowMouseCursor, CPF_BlueprintVisible);
 	Builder.Property("PlayerInput", &APlayerController::PlayerInput, CPF_Transient);
 	Builder.Function("IsInputKeyDown", &APlayerController::IsInputKeyDown, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"Key"});
-	Builder.Function("WasInputKeyJustPressed", &APlayerController::WasInputKeyJustPressed, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"Key"});
-	Builder.Function("WasInputKeyJustReleased", &APlayerController::WasInputKeyJustReleased, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"Key"});
+	Builder.Function(
+		"WasInputKeyJustPressed", &APlayerController::WasInputKeyJustPressed, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"Key"});
+	Builder.Function("WasInputKeyJustReleased", &APlayerController::WasInputKeyJustReleased,
+		FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"Key"});
 	Builder.Function("DeprojectMousePositionToWorld", &APlayerController::DeprojectMousePositionToWorld,
 		FUNC_Native | FUNC_Public | FUNC_BlueprintCallable, {"WorldLocation", "WorldDirection"});
 }
@@ -362,15 +365,14 @@ bool APlayerController::DeprojectMousePositionToWorld(FVector& WorldLocation, FV
 	return DeprojectScreenPositionToWorld(MouseX, MouseY, WorldLocation, WorldDirection);
 }
 
-bool APlayerController::DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation,
-	FVector& WorldDirection) const
+bool APlayerController::DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation, FVector& WorldDirection) const
 {
 	int32 SizeX = 0;
 	int32 SizeY = 0;
 	GetViewportSize(SizeX, SizeY);
-	if (!PlayerCameraManager
-		|| !PlayerCameraManager->GetCameraCachePOV().DeprojectScreenToWorld(FVector2D(ScreenX, ScreenY), FIntPoint(SizeX, SizeY),
-			WorldLocation, WorldDirection))
+	if (!PlayerCameraManager ||
+		!PlayerCameraManager->GetCameraCachePOV().DeprojectScreenToWorld(
+			FVector2D(ScreenX, ScreenY), FIntPoint(SizeX, SizeY), WorldLocation, WorldDirection))
 	{
 		WorldLocation = FVector::ZeroVector;
 		WorldDirection = FVector::ZeroVector;
@@ -384,6 +386,6 @@ bool APlayerController::ProjectWorldLocationToScreen(FVector WorldLocation, FVec
 	int32 SizeX = 0;
 	int32 SizeY = 0;
 	GetViewportSize(SizeX, SizeY);
-	return PlayerCameraManager
-		&& PlayerCameraManager->GetCameraCachePOV().ProjectWorldToScreen(WorldLocation, FIntPoint(SizeX, SizeY), ScreenLocation);
+	return PlayerCameraManager &&
+		PlayerCameraManager->GetCameraCachePOV().ProjectWorldToScreen(WorldLocation, FIntPoint(SizeX, SizeY), ScreenLocation);
 }

@@ -44,7 +44,10 @@ public:
 
 	AHUD* GetHUD() const { return MyHUD; }
 	template <class T>
-	T* GetHUD() const { return Cast<T>(MyHUD); }
+	T* GetHUD() const
+	{
+		return Cast<T>(MyHUD);
+	}
 	// Replaces the HUD with a new one of the class, owned by this controller.
 	virtual void ClientSetHUD(TSubclassOf<AHUD> NewHUDClass);
 	virtual void SpawnPlayerCameraManager();

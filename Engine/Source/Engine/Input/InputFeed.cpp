@@ -123,15 +123,15 @@ void FInputFeed::DeliverTo(UPlayerInput* PlayerInput, float DeltaTime)
 	{
 		switch (Event.Kind)
 		{
-		case EKind::KeyDown:
-			PlayerInput->InputKey(Event.Key, IE_Pressed, Event.Value);
-			break;
-		case EKind::KeyUp:
-			PlayerInput->InputKey(Event.Key, IE_Released, 0.f);
-			break;
-		case EKind::Axis:
-			PlayerInput->InputAxis(Event.Key, Event.Value, DeltaTime);
-			break;
+			case EKind::KeyDown:
+				PlayerInput->InputKey(Event.Key, IE_Pressed, Event.Value);
+				break;
+			case EKind::KeyUp:
+				PlayerInput->InputKey(Event.Key, IE_Released, 0.f);
+				break;
+			case EKind::Axis:
+				PlayerInput->InputAxis(Event.Key, Event.Value, DeltaTime);
+				break;
 		}
 	}
 }

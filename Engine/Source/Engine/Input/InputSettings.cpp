@@ -438,7 +438,8 @@ bool UInputSettings::LoadFromConfigFile(const FConfigFile& File, TArray<FString>
 		return true;
 	}
 	bool bAllRead = true;
-	auto Refuse = [&](const FConfigValue& Value, const TCHAR* Key, const FString& Error) {
+	auto Refuse = [&](const FConfigValue& Value, const TCHAR* Key, const FString& Error)
+	{
 		const FString Message = FString::Printf(TEXT("%s:%d: [%s] %s: %s"), *Value.SourceFile, Value.Line, SectionName, Key, *Error);
 		GConfig->ReportError(Message);
 		if (OutErrors)

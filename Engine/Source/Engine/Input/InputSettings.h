@@ -13,8 +13,8 @@ struct ENGINE_API FInputActionKeyMapping
 	GENERATED_STRUCT(FInputActionKeyMapping)
 
 	FInputActionKeyMapping() = default;
-	FInputActionKeyMapping(FName InActionName, const FKey& InKey, bool bInShift = false, bool bInCtrl = false,
-		bool bInAlt = false, bool bInCmd = false)
+	FInputActionKeyMapping(
+		FName InActionName, const FKey& InKey, bool bInShift = false, bool bInCtrl = false, bool bInAlt = false, bool bInCmd = false)
 		: ActionName(InActionName), Key(InKey), bShift(bInShift), bCtrl(bInCtrl), bAlt(bInAlt), bCmd(bInCmd)
 	{
 	}
@@ -28,8 +28,8 @@ struct ENGINE_API FInputActionKeyMapping
 
 	bool operator==(const FInputActionKeyMapping& Other) const
 	{
-		return ActionName == Other.ActionName && Key == Other.Key && bShift == Other.bShift && bCtrl == Other.bCtrl
-			&& bAlt == Other.bAlt && bCmd == Other.bCmd;
+		return ActionName == Other.ActionName && Key == Other.Key && bShift == Other.bShift && bCtrl == Other.bCtrl && bAlt == Other.bAlt &&
+			bCmd == Other.bCmd;
 	}
 };
 
@@ -40,10 +40,7 @@ struct ENGINE_API FInputAxisKeyMapping
 	GENERATED_STRUCT(FInputAxisKeyMapping)
 
 	FInputAxisKeyMapping() = default;
-	FInputAxisKeyMapping(FName InAxisName, const FKey& InKey, float InScale = 1.f)
-		: AxisName(InAxisName), Key(InKey), Scale(InScale)
-	{
-	}
+	FInputAxisKeyMapping(FName InAxisName, const FKey& InKey, float InScale = 1.f) : AxisName(InAxisName), Key(InKey), Scale(InScale) {}
 
 	UPROPERTY() FName AxisName;
 	UPROPERTY() FKey Key;

@@ -88,26 +88,26 @@ bool UPlayerInput::InputKey(const FKey& Key, EInputEvent Event, float AmountDepr
 	FKeyState& State = KeyStateMap.FindOrAdd(Key);
 	switch (Event)
 	{
-	case IE_Pressed:
-		if (State.bDown)
-		{
-			Event = IE_Repeat;
+		case IE_Pressed:
+			if (State.bDown)
+			{
+				Event = IE_Repeat;
+				break;
+			}
+			State.bDown = true;
+			State.AmountDepressed = AmountDepressed;
+			State.LastUpDownTransitionTime = InputTime;
 			break;
-		}
-		State.bDown = true;
-		State.AmountDepressed = AmountDepressed;
-		State.LastUpDownTransitionTime = InputTime;
-		break;
-	case IE_Released:
-		if (!State.bDown)
-		{
-			return false;
-		}
-		State.bDown = false;
-		State.LastUpDownTransitionTime = InputTime;
-		break;
-	default:
-		break;
+		case IE_Released:
+			if (!State.bDown)
+			{
+				return false;
+			}
+			State.bDown = false;
+			State.LastUpDownTransitionTime = InputTime;
+			break;
+		default:
+			break;
 	}
 	State.EventAccumulator[Event].Add(++EventCount);
 	return true;
@@ -200,7 +200,8 @@ void UPlayerInput::ProcessInputStack(const TArray<UInputComponent*>& InputCompon
 
 	// The events of one key of this frame that a binding may take (none when a higher binding used the key).
 	auto CollectEvents = [this, &PendingActions, &KeysToConsume](const FKey& Key, EInputEvent KeyEvent,
-							 const FInputActionUnifiedDelegate& Delegate, bool bConsume, bool bPaired) {
+							 const FInputActionUnifiedDelegate& Delegate, bool bConsume, bool bPaired)
+	{
 		FKeyState* State = KeyStateMap.Find(Key);
 		if (!State || State->bConsumed)
 		{
@@ -247,8 +248,8 @@ void UPlayerInput::ProcessInputStack(const TArray<UInputComponent*>& InputCompon
 			}
 			for (const FInputActionKeyMapping& Mapping : ActionMappings)
 			{
-				if (Mapping.ActionName != Binding.GetActionName()
-					|| !ModifiersHeld(Mapping.bShift, Mapping.bCtrl, Mapping.bAlt, Mapping.bCmd))
+				if (Mapping.ActionName != Binding.GetActionName() ||
+					!ModifiersHeld(Mapping.bShift, Mapping.bCtrl, Mapping.bAlt, Mapping.bCmd))
 				{
 					continue;
 				}
@@ -271,8 +272,8 @@ void UPlayerInput::ProcessInputStack(const TArray<UInputComponent*>& InputCompon
 
 		for (const FInputKeyBinding& Binding : Component->KeyBindings)
 		{
-			if ((bGamePaused && !Binding.bExecuteWhenPaused)
-				|| !ModifiersHeld(Binding.Chord.bShift, Binding.Chord.bCtrl, Binding.Chord.bAlt, Binding.Chord.bCmd))
+			if ((bGamePaused && !Binding.bExecuteWhenPaused) ||
+				!ModifiersHeld(Binding.Chord.bShift, Binding.Chord.bCtrl, Binding.Chord.bAlt, Binding.Chord.bCmd))
 			{
 				continue;
 			}

@@ -10,12 +10,12 @@ class UInputComponent;
 // What one key did and reads this frame.
 struct FKeyState
 {
-	float RawValue = 0.f;     // before the axis properties (dead zone, sensitivity ...)
-	float Value = 0.f;        // what axis mappings read: 1 or 0 for buttons, the shaped value for axes
+	float RawValue = 0.f; // before the axis properties (dead zone, sensitivity ...)
+	float Value = 0.f;    // what axis mappings read: 1 or 0 for buttons, the shaped value for axes
 	float AmountDepressed = 1.f;
 	float LastUpDownTransitionTime = 0.f; // input clock seconds
 	bool bDown = false;
-	bool bConsumed = false;   // a binding higher on the input stack used it this frame
+	bool bConsumed = false; // a binding higher on the input stack used it this frame
 	float RawValueAccumulator = 0.f;
 	int32 SampleCountAccumulator = 0;
 	// Sequence numbers of the events of each kind: gathered since the last frame, and those of this frame.

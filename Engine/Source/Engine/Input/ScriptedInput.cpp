@@ -68,24 +68,24 @@ void FScriptedInput::Feed(int32 Frame, FInputFeed& Feed) const
 		}
 		switch (Event.Kind)
 		{
-		case EKind::KeyDown:
-			Feed.KeyDown(Event.Key);
-			break;
-		case EKind::KeyUp:
-			Feed.KeyUp(Event.Key);
-			break;
-		case EKind::MouseMove:
-			Feed.MouseMove(Event.A, Event.B);
-			break;
-		case EKind::MousePosition:
-			Feed.SetMousePosition(Event.A, Event.B);
-			break;
-		case EKind::MouseWheel:
-			Feed.MouseWheel(Event.A);
-			break;
-		case EKind::ViewportSize:
-			Feed.SetViewportSize(int32(Event.A), int32(Event.B));
-			break;
+			case EKind::KeyDown:
+				Feed.KeyDown(Event.Key);
+				break;
+			case EKind::KeyUp:
+				Feed.KeyUp(Event.Key);
+				break;
+			case EKind::MouseMove:
+				Feed.MouseMove(Event.A, Event.B);
+				break;
+			case EKind::MousePosition:
+				Feed.SetMousePosition(Event.A, Event.B);
+				break;
+			case EKind::MouseWheel:
+				Feed.MouseWheel(Event.A);
+				break;
+			case EKind::ViewportSize:
+				Feed.SetViewportSize(int32(Event.A), int32(Event.B));
+				break;
 		}
 	}
 }
@@ -93,9 +93,7 @@ void FScriptedInput::Feed(int32 Frame, FInputFeed& Feed) const
 std::function<void(UWorld*, float)> FScriptedInput::MakeInputHook(FInputFeed* InFeed) const
 {
 	auto NextFrame = std::make_shared<int32>(0);
-	return [Timeline = *this, InFeed, NextFrame](UWorld*, float) {
-		Timeline.Feed((*NextFrame)++, InFeed ? *InFeed : FInputFeed::Get());
-	};
+	return [Timeline = *this, InFeed, NextFrame](UWorld*, float) { Timeline.Feed((*NextFrame)++, InFeed ? *InFeed : FInputFeed::Get()); };
 }
 
 int32 FScriptedInput::GetLastFrame() const
@@ -148,7 +146,8 @@ bool FScriptedInput::Parse(const FString& Text, const FString& SourceName, FScri
 		{
 			continue;
 		}
-		auto Fail = [&](const FString& Field, const FString& What) {
+		auto Fail = [&](const FString& Field, const FString& What)
+		{
 			OutError = FString::Printf(TEXT("%s:%d: %s: %s"), *SourceName, LineIndex + 1, *Field, *What);
 			return false;
 		};
@@ -164,14 +163,16 @@ bool FScriptedInput::Parse(const FString& Text, const FString& SourceName, FScri
 		}
 		const FString& Command = Words[1];
 		const TArray<FString> Args(Words.GetData() + 2, Words.Num() - 2);
-		auto ExpectArgs = [&](int32 Min, int32 Max, const TCHAR* Usage) {
+		auto ExpectArgs = [&](int32 Min, int32 Max, const TCHAR* Usage)
+		{
 			if (Args.Num() < Min || Args.Num() > Max)
 			{
 				return Fail(Command, FString::Printf(TEXT("expected %s"), Usage));
 			}
 			return true;
 		};
-		auto ReadKey = [&](FKey& OutKey) {
+		auto ReadKey = [&](FKey& OutKey)
+		{
 			OutKey = FKey{FName(*Args[0])};
 			if (!OutKey.IsValid())
 			{
@@ -179,7 +180,8 @@ bool FScriptedInput::Parse(const FString& Text, const FString& SourceName, FScri
 			}
 			return true;
 		};
-		auto ReadFloat = [&](int32 Index, const TCHAR* Name, float& OutValue) {
+		auto ReadFloat = [&](int32 Index, const TCHAR* Name, float& OutValue)
+		{
 			double Value = 0.0;
 			if (!ParseNumber(Args[Index], Value))
 			{
@@ -212,7 +214,8 @@ bool FScriptedInput::Parse(const FString& Text, const FString& SourceName, FScri
 			}
 			if (Hold > std::numeric_limits<int32>::max() - Frame)
 			{
-				return Fail(Command, FString::Printf(TEXT("frames: the key would be let go after the last frame (%d)"), std::numeric_limits<int32>::max()));
+				return Fail(Command,
+					FString::Printf(TEXT("frames: the key would be let go after the last frame (%d)"), std::numeric_limits<int32>::max()));
 			}
 			Result.Tap(Frame, Key, Hold);
 		}
@@ -251,7 +254,8 @@ bool FScriptedInput::Parse(const FString& Text, const FString& SourceName, FScri
 		}
 		else
 		{
-			return Fail(TEXT("event"), FString::Printf(TEXT("unknown event '%s'; expected down, up, tap, mouse, move, wheel or viewport"), *Command));
+			return Fail(TEXT("event"),
+				FString::Printf(TEXT("unknown event '%s'; expected down, up, tap, mouse, move, wheel or viewport"), *Command));
 		}
 	}
 	OutInput = MoveTemp(Result);

@@ -125,8 +125,7 @@ void UGameplayStatics::OpenLevel(const UObject* WorldContextObject, FName LevelN
 	}
 }
 
-void UGameplayStatics::GetAllActorsOfClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass,
-	TArray<AActor*>& OutActors)
+void UGameplayStatics::GetAllActorsOfClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass, TArray<AActor*>& OutActors)
 {
 	OutActors.Reset();
 	const UWorld* World = GetWorldFromContext(WorldContextObject);
@@ -141,8 +140,8 @@ void UGameplayStatics::GetAllActorsOfClass(const UObject* WorldContextObject, TS
 	}
 }
 
-AActor* UGameplayStatics::BeginDeferredActorSpawnFromClass(const UObject* WorldContextObject,
-	TSubclassOf<AActor> ActorClass, const FTransform& SpawnTransform, uint8 CollisionHandlingOverride, AActor* Owner)
+AActor* UGameplayStatics::BeginDeferredActorSpawnFromClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass,
+	const FTransform& SpawnTransform, uint8 CollisionHandlingOverride, AActor* Owner)
 {
 	UWorld* World = GetWorldFromContext(WorldContextObject);
 	if (!World)
@@ -165,8 +164,8 @@ AActor* UGameplayStatics::FinishSpawningActor(AActor* Actor, const FTransform& S
 	return Actor;
 }
 
-float UGameplayStatics::ApplyDamage(AActor* DamagedActor, float BaseDamage, AController* EventInstigator,
-	AActor* DamageCauser, TSubclassOf<UDamageType> DamageTypeClass)
+float UGameplayStatics::ApplyDamage(
+	AActor* DamagedActor, float BaseDamage, AController* EventInstigator, AActor* DamageCauser, TSubclassOf<UDamageType> DamageTypeClass)
 {
 	if (!DamagedActor || BaseDamage == 0.f)
 	{
@@ -176,15 +175,15 @@ float UGameplayStatics::ApplyDamage(AActor* DamagedActor, float BaseDamage, ACon
 	return DamagedActor->TakeDamage(BaseDamage, DamageEvent, EventInstigator, DamageCauser);
 }
 
-float UGameplayStatics::ApplyPointDamage(AActor* DamagedActor, float BaseDamage, const FVector& HitFromDirection,
-	const FHitResult& HitInfo, AController* EventInstigator, AActor* DamageCauser,
-	TSubclassOf<UDamageType> DamageTypeClass)
+float UGameplayStatics::ApplyPointDamage(AActor* DamagedActor, float BaseDamage, const FVector& HitFromDirection, const FHitResult& HitInfo,
+	AController* EventInstigator, AActor* DamageCauser, TSubclassOf<UDamageType> DamageTypeClass)
 {
 	if (!DamagedActor || BaseDamage == 0.f)
 	{
 		return 0.f;
 	}
-	const TSubclassOf<UDamageType> ValidClass = DamageTypeClass.Get() ? DamageTypeClass : TSubclassOf<UDamageType>(UDamageType::StaticClass());
+	const TSubclassOf<UDamageType> ValidClass = DamageTypeClass.Get() ? DamageTypeClass
+																	  : TSubclassOf<UDamageType>(UDamageType::StaticClass());
 	const FPointDamageEvent PointDamageEvent(BaseDamage, HitInfo, HitFromDirection, ValidClass);
 	return DamagedActor->TakeDamage(BaseDamage, PointDamageEvent, EventInstigator, DamageCauser);
 }
@@ -216,46 +215,45 @@ void PlaySoundRequest(const UObject* WorldContextObject, USoundBase* Sound, cons
 }
 } // namespace
 
-void UGameplayStatics::PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location,
-	FRotator Rotation, float VolumeMultiplier, float PitchMultiplier, float StartTime, USoundAttenuation* AttenuationSettings,
-	USoundConcurrency* ConcurrencySettings)
-{
-	(void)Rotation; // sounds here radiate the same way in every direction
-	PlaySoundRequest(WorldContextObject, Sound, Location, true, VolumeMultiplier, PitchMultiplier, StartTime,
-		AttenuationSettings, ConcurrencySettings);
-}
-
-void UGameplayStatics::PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location,
+void UGameplayStatics::PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location, FRotator Rotation,
 	float VolumeMultiplier, float PitchMultiplier, float StartTime, USoundAttenuation* AttenuationSettings,
 	USoundConcurrency* ConcurrencySettings)
 {
-	PlaySoundRequest(WorldContextObject, Sound, Location, true, VolumeMultiplier, PitchMultiplier, StartTime,
-		AttenuationSettings, ConcurrencySettings);
+	(void)Rotation; // sounds here radiate the same way in every direction
+	PlaySoundRequest(
+		WorldContextObject, Sound, Location, true, VolumeMultiplier, PitchMultiplier, StartTime, AttenuationSettings, ConcurrencySettings);
 }
 
-void UGameplayStatics::PlaySound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier,
-	float PitchMultiplier, float StartTime, USoundConcurrency* ConcurrencySettings)
+void UGameplayStatics::PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location, float VolumeMultiplier,
+	float PitchMultiplier, float StartTime, USoundAttenuation* AttenuationSettings, USoundConcurrency* ConcurrencySettings)
 {
-	PlaySoundRequest(WorldContextObject, Sound, FVector::ZeroVector, false, VolumeMultiplier, PitchMultiplier, StartTime,
-		nullptr, ConcurrencySettings);
+	PlaySoundRequest(
+		WorldContextObject, Sound, Location, true, VolumeMultiplier, PitchMultiplier, StartTime, AttenuationSettings, ConcurrencySettings);
 }
 
-UParticleSystemComponent* UGameplayStatics::SpawnEmitterAtLocation(const UObject* WorldContextObject,
-	UParticleSystem* EmitterTemplate, FVector Location, FRotator Rotation, bool bAutoDestroy)
+void UGameplayStatics::PlaySound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier, float PitchMultiplier,
+	float StartTime, USoundConcurrency* ConcurrencySettings)
 {
-	return SpawnEmitterAtLocation(GetWorldFromContext(WorldContextObject), EmitterTemplate,
-		FTransform(Rotation, Location, FVector::OneVector), bAutoDestroy);
+	PlaySoundRequest(
+		WorldContextObject, Sound, FVector::ZeroVector, false, VolumeMultiplier, PitchMultiplier, StartTime, nullptr, ConcurrencySettings);
 }
 
-UParticleSystemComponent* UGameplayStatics::SpawnEmitterAtLocation(const UObject* WorldContextObject,
-	UParticleSystem* EmitterTemplate, FVector Location, FRotator Rotation, FVector Scale, bool bAutoDestroy)
+UParticleSystemComponent* UGameplayStatics::SpawnEmitterAtLocation(
+	const UObject* WorldContextObject, UParticleSystem* EmitterTemplate, FVector Location, FRotator Rotation, bool bAutoDestroy)
 {
-	return SpawnEmitterAtLocation(GetWorldFromContext(WorldContextObject), EmitterTemplate,
-		FTransform(Rotation, Location, Scale), bAutoDestroy);
+	return SpawnEmitterAtLocation(
+		GetWorldFromContext(WorldContextObject), EmitterTemplate, FTransform(Rotation, Location, FVector::OneVector), bAutoDestroy);
 }
 
-UParticleSystemComponent* UGameplayStatics::SpawnEmitterAtLocation(UWorld* World, UParticleSystem* EmitterTemplate,
-	const FTransform& SpawnTransform, bool bAutoDestroy)
+UParticleSystemComponent* UGameplayStatics::SpawnEmitterAtLocation(const UObject* WorldContextObject, UParticleSystem* EmitterTemplate,
+	FVector Location, FRotator Rotation, FVector Scale, bool bAutoDestroy)
+{
+	return SpawnEmitterAtLocation(
+		GetWorldFromContext(WorldContextObject), EmitterTemplate, FTransform(Rotation, Location, Scale), bAutoDestroy);
+}
+
+UParticleSystemComponent* UGameplayStatics::SpawnEmitterAtLocation(
+	UWorld* World, UParticleSystem* EmitterTemplate, const FTransform& SpawnTransform, bool bAutoDestroy)
 {
 	if (!World || !EmitterTemplate || World->IsTearingDown())
 	{

@@ -2,7 +2,8 @@
 #include "RenderingThread.h"
 #include "UObject/Reflection.h"
 
-REGISTER_ENUM(EMaterialDomain, "/Script/Engine", {"MD_Surface", "MD_DeferredDecal", "MD_LightFunction", "MD_Volume", "MD_PostProcess", "MD_UI"});
+REGISTER_ENUM(
+	EMaterialDomain, "/Script/Engine", {"MD_Surface", "MD_DeferredDecal", "MD_LightFunction", "MD_Volume", "MD_PostProcess", "MD_UI"});
 REGISTER_ENUM(EBlendMode, "/Script/Engine", {"BLEND_Opaque", "BLEND_Masked", "BLEND_Translucent", "BLEND_Additive", "BLEND_Modulate"});
 REGISTER_ENUM(EMaterialShadingModel, "/Script/Engine", {"MSM_Unlit", "MSM_DefaultLit"});
 
@@ -51,9 +52,7 @@ private:
 	FMaterialRenderParameters Parameters;
 };
 
-UMaterial::UMaterial()
-	: DefaultProxy(new FMaterialAssetRenderProxy(this, false))
-	, SelectedProxy(new FMaterialAssetRenderProxy(this, true))
+UMaterial::UMaterial() : DefaultProxy(new FMaterialAssetRenderProxy(this, false)), SelectedProxy(new FMaterialAssetRenderProxy(this, true))
 {
 	// Direct writes: the proxies are not yet shared with the rendering thread.
 	DefaultProxy->SetParameters(MakeRenderParameters());
@@ -138,10 +137,13 @@ void UMaterial::UpdateRenderProxy()
 	const FMaterialRenderParameters Parameters = MakeRenderParameters();
 	FMaterialAssetRenderProxy* Default = DefaultProxy;
 	FMaterialAssetRenderProxy* Selected = SelectedProxy;
-	ENQUEUE_RENDER_COMMAND(UpdateMaterialProxy)([Default, Selected, Parameters]() {
-		Default->SetParameters(Parameters);
-		Selected->SetParameters(Parameters);
-	});
+	ENQUEUE_RENDER_COMMAND(UpdateMaterialProxy)
+	(
+		[Default, Selected, Parameters]()
+		{
+			Default->SetParameters(Parameters);
+			Selected->SetParameters(Parameters);
+		});
 }
 
 void UMaterial::PostInitProperties()
@@ -163,8 +165,11 @@ void UMaterial::BeginDestroy()
 	FMaterialAssetRenderProxy* Selected = SelectedProxy;
 	DefaultProxy = SelectedProxy = nullptr;
 	// Frames already queued may still read them; delete after those.
-	ENQUEUE_RENDER_COMMAND(DeleteMaterialProxies)([Default, Selected]() {
-		delete Default;
-		delete Selected;
-	});
+	ENQUEUE_RENDER_COMMAND(DeleteMaterialProxies)
+	(
+		[Default, Selected]()
+		{
+			delete Default;
+			delete Selected;
+		});
 }

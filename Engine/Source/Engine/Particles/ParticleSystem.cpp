@@ -29,7 +29,8 @@ FString UParticleSystem::Validate() const
 	}
 	if (MinSpeed > MaxSpeed)
 	{
-		return FString::Printf(TEXT("MinSpeed: %s is above MaxSpeed %s"), *FString::SanitizeFloat(MinSpeed), *FString::SanitizeFloat(MaxSpeed));
+		return FString::Printf(
+			TEXT("MinSpeed: %s is above MaxSpeed %s"), *FString::SanitizeFloat(MinSpeed), *FString::SanitizeFloat(MaxSpeed));
 	}
 	if (MinLifetime < 0.f)
 	{
@@ -37,7 +38,8 @@ FString UParticleSystem::Validate() const
 	}
 	if (MinLifetime > MaxLifetime)
 	{
-		return FString::Printf(TEXT("MinLifetime: %s is above MaxLifetime %s"), *FString::SanitizeFloat(MinLifetime), *FString::SanitizeFloat(MaxLifetime));
+		return FString::Printf(
+			TEXT("MinLifetime: %s is above MaxLifetime %s"), *FString::SanitizeFloat(MinLifetime), *FString::SanitizeFloat(MaxLifetime));
 	}
 	if (Size < 0.f || EndSize < 0.f)
 	{

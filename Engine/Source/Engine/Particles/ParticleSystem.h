@@ -13,17 +13,17 @@ class ENGINE_API UParticleSystem : public UObject
 public:
 	UParticleSystem();
 
-	UPROPERTY() int32 Count = 12;                // sparks per burst
-	UPROPERTY() float MinSpeed = 150.f;          // cm/s
+	UPROPERTY() int32 Count = 12;       // sparks per burst
+	UPROPERTY() float MinSpeed = 150.f; // cm/s
 	UPROPERTY() float MaxSpeed = 450.f;
-	UPROPERTY() float MinLifetime = 0.3f;        // seconds
+	UPROPERTY() float MinLifetime = 0.3f; // seconds
 	UPROPERTY() float MaxLifetime = 0.6f;
-	UPROPERTY() float SpreadAngle = 180.f;       // degrees from the forward axis; 180 sends sparks every way
-	UPROPERTY() float Gravity = 980.f;           // cm/s^2, pulling down
-	UPROPERTY() float Drag = 1.f;                // fraction of the speed lost per second
+	UPROPERTY() float SpreadAngle = 180.f; // degrees from the forward axis; 180 sends sparks every way
+	UPROPERTY() float Gravity = 980.f;     // cm/s^2, pulling down
+	UPROPERTY() float Drag = 1.f;          // fraction of the speed lost per second
 	UPROPERTY() FLinearColor Color = FLinearColor(1.f, 0.8f, 0.3f, 1.f);
 	UPROPERTY() FLinearColor EndColor = FLinearColor(1.f, 0.2f, 0.f, 0.f);
-	UPROPERTY() float Size = 4.f;                // edge of a spark's cube, cm
+	UPROPERTY() float Size = 4.f; // edge of a spark's cube, cm
 	UPROPERTY() float EndSize = 1.f;
 
 	// Longest time a burst of this system can live, in seconds.

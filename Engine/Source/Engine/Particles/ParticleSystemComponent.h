@@ -17,7 +17,7 @@ struct FParticle
 	float Age = 0.f;                           // seconds
 	float Lifetime = 1.f;                      // seconds
 	FLinearColor Color = FLinearColor(1.f, 1.f, 1.f, 1.f);
-	float Size = 1.f;                          // cm
+	float Size = 1.f; // cm
 };
 
 // Plays a particle system: activation spawns its burst at the component, each tick moves the sparks,
@@ -39,7 +39,11 @@ public:
 	// Spawns a new burst (a reset first drops the sparks still flying).
 	virtual void Activate(bool bReset = false) override;
 	virtual void Deactivate() override;
-	void ActivateSystem(bool bFlagAsJustAttached = false) { (void)bFlagAsJustAttached; Activate(true); }
+	void ActivateSystem(bool bFlagAsJustAttached = false)
+	{
+		(void)bFlagAsJustAttached;
+		Activate(true);
+	}
 	void DeactivateSystem() { Deactivate(); }
 
 	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;

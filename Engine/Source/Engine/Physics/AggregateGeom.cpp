@@ -67,8 +67,8 @@ FBox FKAggregateGeom::CalcAABB(const FTransform& Transform) const
 	for (const FKSphylElem& Elem : SphylElems)
 	{
 		const FVector C = NoScale.TransformPosition(Elem.Center * Scale);
-		const float R = FMath::Max(Elem.Radius * FMath::Max(FMath::Abs(Scale.X), FMath::Abs(Scale.Y)),
-			(Elem.Length * 0.5f + Elem.Radius) * FMath::Abs(Scale.Z));
+		const float R = FMath::Max(
+			Elem.Radius * FMath::Max(FMath::Abs(Scale.X), FMath::Abs(Scale.Y)), (Elem.Length * 0.5f + Elem.Radius) * FMath::Abs(Scale.Z));
 		Box += FBox(C - FVector(R), C + FVector(R));
 	}
 	for (const FKConvexElem& Elem : ConvexElems)

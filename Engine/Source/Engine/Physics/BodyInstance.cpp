@@ -18,17 +18,13 @@ REGISTER_STRUCT(FBodyInstance, "/Script/Engine")
 }
 
 FBodyInstance::FBodyInstance()
-	: ResponseToChannels(FCollisionResponseContainer::GetDefaultResponseContainer()),
-	  BodyTransform(FTransform::Identity)
+	: ResponseToChannels(FCollisionResponseContainer::GetDefaultResponseContainer()), BodyTransform(FTransform::Identity)
 {
 }
 
 FBodyInstance::FBodyInstance(const FBodyInstance& Other)
-	: CollisionProfileName(Other.CollisionProfileName),
-	  ObjectType(Other.ObjectType),
-	  CollisionEnabled(Other.CollisionEnabled),
-	  ResponseToChannels(Other.ResponseToChannels),
-	  BodyTransform(FTransform::Identity)
+	: CollisionProfileName(Other.CollisionProfileName), ObjectType(Other.ObjectType), CollisionEnabled(Other.CollisionEnabled),
+	  ResponseToChannels(Other.ResponseToChannels), BodyTransform(FTransform::Identity)
 {
 }
 
@@ -132,8 +128,8 @@ void FBodyInstance::SetResponseToChannels(const FCollisionResponseContainer& New
 	}
 }
 
-bool FBodyInstance::AnswersQuery(ECollisionChannel Channel, const FCollisionResponseContainer& QueryResponses,
-	ECollisionResponse& OutResponse) const
+bool FBodyInstance::AnswersQuery(
+	ECollisionChannel Channel, const FCollisionResponseContainer& QueryResponses, ECollisionResponse& OutResponse) const
 {
 	if (!CollisionEnabledHasQuery(CollisionEnabled))
 	{
@@ -160,8 +156,8 @@ void FBodyInstance::InitBody(const FCollisionShape& Shape, const FTransform& Tra
 	CreateBody(&Shape, nullptr, Transform, PrimComp, InScene);
 }
 
-void FBodyInstance::CreateBody(const FCollisionShape* Shape, UBodySetup* Setup, const FTransform& Transform,
-	UPrimitiveComponent* PrimComp, FPhysScene* InScene)
+void FBodyInstance::CreateBody(
+	const FCollisionShape* Shape, UBodySetup* Setup, const FTransform& Transform, UPrimitiveComponent* PrimComp, FPhysScene* InScene)
 {
 	TermBody();
 	OwnerComponent = PrimComp;
@@ -184,12 +180,13 @@ void FBodyInstance::CreateBody(const FCollisionShape* Shape, UBodySetup* Setup, 
 
 	const btTransform WorldTM = ToBtTransform(Transform.GetLocation(), Transform.GetRotation());
 	FPhysSceneImpl& Impl = Scene->GetImpl();
-	PhysBody->ForEachObject([&](btCollisionObject* Object)
-	{
-		Object->setUserPointer(this);
-		Object->setWorldTransform(WorldTM);
-		Impl.AddObject(Object);
-	});
+	PhysBody->ForEachObject(
+		[&](btCollisionObject* Object)
+		{
+			Object->setUserPointer(this);
+			Object->setWorldTransform(WorldTM);
+			Impl.AddObject(Object);
+		});
 	Impl.AddBody(this);
 }
 
@@ -225,11 +222,12 @@ void FBodyInstance::SetBodyTransform(const FTransform& NewTransform)
 	}
 	const btTransform WorldTM = ToBtTransform(NewTransform.GetLocation(), NewTransform.GetRotation());
 	FPhysSceneImpl& Impl = Scene->GetImpl();
-	PhysBody->ForEachObject([&](btCollisionObject* Object)
-	{
-		Object->setWorldTransform(WorldTM);
-		Impl.World->updateSingleAabb(Object);
-	});
+	PhysBody->ForEachObject(
+		[&](btCollisionObject* Object)
+		{
+			Object->setWorldTransform(WorldTM);
+			Impl.World->updateSingleAabb(Object);
+		});
 	Impl.NoteBodyMoved();
 }
 
@@ -240,11 +238,12 @@ FBox FBodyInstance::GetBodyBounds() const
 	{
 		return Bounds;
 	}
-	PhysBody->ForEachObject([&](btCollisionObject* Object)
-	{
-		btVector3 Min, Max;
-		Object->getCollisionShape()->getAabb(Object->getWorldTransform(), Min, Max);
-		Bounds += FBox(FromBtPosition(Min), FromBtPosition(Max));
-	});
+	PhysBody->ForEachObject(
+		[&](btCollisionObject* Object)
+		{
+			btVector3 Min, Max;
+			Object->getCollisionShape()->getAabb(Object->getWorldTransform(), Min, Max);
+			Bounds += FBox(FromBtPosition(Min), FromBtPosition(Max));
+		});
 	return Bounds;
 }

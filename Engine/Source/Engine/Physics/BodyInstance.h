@@ -64,8 +64,7 @@ struct ENGINE_API FBodyInstance
 
 	// True when the body answers queries on Channel with at least MinResponse, counting the query's own
 	// response to this body's object type too.
-	bool AnswersQuery(ECollisionChannel Channel, const FCollisionResponseContainer& QueryResponses,
-		ECollisionResponse& OutResponse) const;
+	bool AnswersQuery(ECollisionChannel Channel, const FCollisionResponseContainer& QueryResponses, ECollisionResponse& OutResponse) const;
 
 	UPROPERTY() FName CollisionProfileName;
 	UPROPERTY() ECollisionChannel ObjectType = ECC_WorldStatic;
@@ -73,16 +72,16 @@ struct ENGINE_API FBodyInstance
 	UPROPERTY() FCollisionResponseContainer ResponseToChannels;
 
 private:
-	void CreateBody(const FCollisionShape* Shape, UBodySetup* Setup, const FTransform& Transform,
-		UPrimitiveComponent* PrimComp, FPhysScene* InScene);
+	void CreateBody(
+		const FCollisionShape* Shape, UBodySetup* Setup, const FTransform& Transform, UPrimitiveComponent* PrimComp, FPhysScene* InScene);
 	void InvalidateCollisionProfileName();
 
-	FPhysBody* PhysBody = nullptr;  // owned; Bullet objects in Scene
-	FPhysScene* Scene = nullptr;    // not owned
+	FPhysBody* PhysBody = nullptr; // owned; Bullet objects in Scene
+	FPhysScene* Scene = nullptr;   // not owned
 	UPrimitiveComponent* OwnerComponent = nullptr;
 	AActor* OwnerActor = nullptr;
 	UBodySetup* BodySetup = nullptr;
-	FCollisionShape SimpleShape;    // the shape of a body made from an FCollisionShape
+	FCollisionShape SimpleShape; // the shape of a body made from an FCollisionShape
 	FTransform BodyTransform;
 
 	friend class FPhysScene;

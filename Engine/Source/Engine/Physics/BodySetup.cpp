@@ -53,62 +53,61 @@ void UBodySetup::AddCollisionFrom(const FKAggregateGeom& FromAggGeom)
 
 namespace
 {
-	// Checks the provider's triangles and moves them into Cooked in metres. Bad data cooks nothing.
-	bool CookTriMesh(const FTriMeshCollisionData& Data, FBodySetupCookedData& Cooked, const UBodySetup& Setup)
+// Checks the provider's triangles and moves them into Cooked in metres. Bad data cooks nothing.
+bool CookTriMesh(const FTriMeshCollisionData& Data, FBodySetupCookedData& Cooked, const UBodySetup& Setup)
+{
+	const int32 NumVertices = Data.Vertices.Num();
+	for (int32 Tri = 0; Tri < Data.Indices.Num(); ++Tri)
 	{
-		const int32 NumVertices = Data.Vertices.Num();
-		for (int32 Tri = 0; Tri < Data.Indices.Num(); ++Tri)
+		const FTriIndices& T = Data.Indices[Tri];
+		const int32 Corners[3] = {T.v0, T.v1, T.v2};
+		for (int32 Corner : Corners)
 		{
-			const FTriIndices& T = Data.Indices[Tri];
-			const int32 Corners[3] = {T.v0, T.v1, T.v2};
-			for (int32 Corner : Corners)
+			if (Corner < 0 || Corner >= NumVertices)
 			{
-				if (Corner < 0 || Corner >= NumVertices)
-				{
-					UE_LOG(LogPhysics, Error,
-						TEXT("%s: triangle %d of the collision data names vertex %d, but there are %d vertices; no triangle mesh was cooked"),
-						*Setup.GetPathName(), Tri, Corner, NumVertices);
-					return false;
-				}
+				UE_LOG(LogPhysics, Error,
+					TEXT("%s: triangle %d of the collision data names vertex %d, but there are %d vertices; no triangle mesh was cooked"),
+					*Setup.GetPathName(), Tri, Corner, NumVertices);
+				return false;
 			}
 		}
-		if (Data.MaterialIndices.Num() != 0 && Data.MaterialIndices.Num() != Data.Indices.Num())
-		{
-			UE_LOG(LogPhysics, Warning,
-				TEXT("%s: %d material indices for %d triangles; material indices dropped"),
-				*Setup.GetPathName(), Data.MaterialIndices.Num(), Data.Indices.Num());
-		}
-
-		Cooked.TriVertices.reserve(size_t(NumVertices) * 3);
-		for (const FVector& V : Data.Vertices)
-		{
-			Cooked.TriVertices.push_back(V.X * BulletUnits::MetresPerCm);
-			Cooked.TriVertices.push_back(V.Y * BulletUnits::MetresPerCm);
-			Cooked.TriVertices.push_back(V.Z * BulletUnits::MetresPerCm);
-		}
-		Cooked.TriIndices.reserve(size_t(Data.Indices.Num()) * 3);
-		for (const FTriIndices& T : Data.Indices)
-		{
-			Cooked.TriIndices.push_back(T.v0);
-			// Stored so that (v1 - v0) x (v2 - v0) is the front face's normal.
-			Cooked.TriIndices.push_back(Data.bFlipNormals ? T.v2 : T.v1);
-			Cooked.TriIndices.push_back(Data.bFlipNormals ? T.v1 : T.v2);
-		}
-		if (Data.MaterialIndices.Num() == Data.Indices.Num())
-		{
-			Cooked.MaterialIndices.assign(Data.MaterialIndices.GetData(), Data.MaterialIndices.GetData() + Data.MaterialIndices.Num());
-		}
-		if (Cooked.TriIndices.empty())
-		{
-			return false;
-		}
-
-		Cooked.MeshInterface = std::make_unique<btTriangleIndexVertexArray>(int(Cooked.TriIndices.size() / 3),
-			Cooked.TriIndices.data(), int(3 * sizeof(int32)), NumVertices, Cooked.TriVertices.data(), int(3 * sizeof(float)));
-		Cooked.TriMesh = std::make_unique<btBvhTriangleMeshShape>(Cooked.MeshInterface.get(), true, true);
-		Cooked.TriMesh->setMargin(0.f);
-		return true;
 	}
+	if (Data.MaterialIndices.Num() != 0 && Data.MaterialIndices.Num() != Data.Indices.Num())
+	{
+		UE_LOG(LogPhysics, Warning, TEXT("%s: %d material indices for %d triangles; material indices dropped"), *Setup.GetPathName(),
+			Data.MaterialIndices.Num(), Data.Indices.Num());
+	}
+
+	Cooked.TriVertices.reserve(size_t(NumVertices) * 3);
+	for (const FVector& V : Data.Vertices)
+	{
+		Cooked.TriVertices.push_back(V.X * BulletUnits::MetresPerCm);
+		Cooked.TriVertices.push_back(V.Y * BulletUnits::MetresPerCm);
+		Cooked.TriVertices.push_back(V.Z * BulletUnits::MetresPerCm);
+	}
+	Cooked.TriIndices.reserve(size_t(Data.Indices.Num()) * 3);
+	for (const FTriIndices& T : Data.Indices)
+	{
+		Cooked.TriIndices.push_back(T.v0);
+		// Stored so that (v1 - v0) x (v2 - v0) is the front face's normal.
+		Cooked.TriIndices.push_back(Data.bFlipNormals ? T.v2 : T.v1);
+		Cooked.TriIndices.push_back(Data.bFlipNormals ? T.v1 : T.v2);
+	}
+	if (Data.MaterialIndices.Num() == Data.Indices.Num())
+	{
+		Cooked.MaterialIndices.assign(Data.MaterialIndices.GetData(), Data.MaterialIndices.GetData() + Data.MaterialIndices.Num());
+	}
+	if (Cooked.TriIndices.empty())
+	{
+		return false;
+	}
+
+	Cooked.MeshInterface = std::make_unique<btTriangleIndexVertexArray>(int(Cooked.TriIndices.size() / 3), Cooked.TriIndices.data(),
+		int(3 * sizeof(int32)), NumVertices, Cooked.TriVertices.data(), int(3 * sizeof(float)));
+	Cooked.TriMesh = std::make_unique<btBvhTriangleMeshShape>(Cooked.MeshInterface.get(), true, true);
+	Cooked.TriMesh->setMargin(0.f);
+	return true;
+}
 }
 
 void UBodySetup::CreatePhysicsMeshes()

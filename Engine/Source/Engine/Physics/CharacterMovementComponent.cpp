@@ -28,49 +28,51 @@ REGISTER_CLASS(UCharacterMovementComponent, "/Script/Engine", CLASS_None)
 	Builder.Property("RotationRate", &UCharacterMovementComponent::RotationRate, Edit);
 	Builder.Property("bRequestedMoveUseAcceleration", &UCharacterMovementComponent::bRequestedMoveUseAcceleration, Edit);
 	Builder.Property("DefaultLandMovementMode", &UCharacterMovementComponent::DefaultLandMovementMode, Edit);
-	Builder.Property("MovementMode", &UCharacterMovementComponent::MovementMode, CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient);
+	Builder.Property(
+		"MovementMode", &UCharacterMovementComponent::MovementMode, CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient);
 	Builder.Property("CharacterOwner", &UCharacterMovementComponent::CharacterOwner, CPF_Transient);
 	Builder.Property("WalkableFloorAngle", &UCharacterMovementComponent::WalkableFloorAngle, Edit);
 	Builder.Property("WalkableFloorZ", &UCharacterMovementComponent::WalkableFloorZ, Edit);
-	Builder.Function("IsMovingOnGround", &UCharacterMovementComponent::IsMovingOnGround, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable);
+	Builder.Function(
+		"IsMovingOnGround", &UCharacterMovementComponent::IsMovingOnGround, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable);
 	Builder.Function("IsFalling", &UCharacterMovementComponent::IsFalling, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable);
 }
 
 namespace
 {
-	constexpr float MinTickTime = 1.e-6f;
-	constexpr float BrakeToStopVelocity = 10.f;  // cm/s: braking below this stops
-	constexpr float SweepEdgeRejectDistance = 0.15f; // cm: floor contacts this close to the capsule's rim are edges
+constexpr float MinTickTime = 1.e-6f;
+constexpr float BrakeToStopVelocity = 10.f;      // cm/s: braking below this stops
+constexpr float SweepEdgeRejectDistance = 0.15f; // cm: floor contacts this close to the capsule's rim are edges
 
-	float FixedTurn(float Current, float Desired, float DeltaRate)
+float FixedTurn(float Current, float Desired, float DeltaRate)
+{
+	Current = FRotator::ClampAxis(Current);
+	Desired = FRotator::ClampAxis(Desired);
+	if (DeltaRate == 0.f)
 	{
-		Current = FRotator::ClampAxis(Current);
-		Desired = FRotator::ClampAxis(Desired);
-		if (DeltaRate == 0.f)
-		{
-			return Current;
-		}
-		DeltaRate = FMath::Abs(DeltaRate);
-		float Result = Current;
-		if (Current > Desired)
-		{
-			Result = Current - Desired < 180.f ? Result - FMath::Min(Current - Desired, DeltaRate)
-												: Result + FMath::Min(Desired + 360.f - Current, DeltaRate);
-		}
-		else
-		{
-			Result = Desired - Current < 180.f ? Result + FMath::Min(Desired - Current, DeltaRate)
-												: Result - FMath::Min(Current + 360.f - Desired, DeltaRate);
-		}
-		return FRotator::ClampAxis(Result);
+		return Current;
 	}
+	DeltaRate = FMath::Abs(DeltaRate);
+	float Result = Current;
+	if (Current > Desired)
+	{
+		Result = Current - Desired < 180.f ? Result - FMath::Min(Current - Desired, DeltaRate)
+										   : Result + FMath::Min(Desired + 360.f - Current, DeltaRate);
+	}
+	else
+	{
+		Result = Desired - Current < 180.f ? Result + FMath::Min(Desired - Current, DeltaRate)
+										   : Result - FMath::Min(Current + 360.f - Desired, DeltaRate);
+	}
+	return FRotator::ClampAxis(Result);
+}
 
-	bool IsWithinEdgeTolerance(const FVector& CapsuleLocation, const FVector& ImpactPoint, float Radius)
-	{
-		const float DistSq = FVector::DistSquared2D(ImpactPoint, CapsuleLocation);
-		const float Reduced = FMath::Max(SweepEdgeRejectDistance + KINDA_SMALL_NUMBER, Radius - SweepEdgeRejectDistance);
-		return DistSq < Reduced * Reduced;
-	}
+bool IsWithinEdgeTolerance(const FVector& CapsuleLocation, const FVector& ImpactPoint, float Radius)
+{
+	const float DistSq = FVector::DistSquared2D(ImpactPoint, CapsuleLocation);
+	const float Reduced = FMath::Max(SweepEdgeRejectDistance + KINDA_SMALL_NUMBER, Radius - SweepEdgeRejectDistance);
+	return DistSq < Reduced * Reduced;
+}
 }
 
 UCharacterMovementComponent::UCharacterMovementComponent()
@@ -134,24 +136,24 @@ void UCharacterMovementComponent::SetMovementMode(EMovementMode NewMovementMode)
 	MovementMode = NewMovementMode;
 	switch (MovementMode)
 	{
-	case MOVE_Walking:
-	case MOVE_NavWalking:
-		Velocity.Z = 0.f;
-		if (UpdatedComponent)
-		{
-			FindFloor(UpdatedComponent->GetComponentLocation(), CurrentFloor);
-			AdjustFloorHeight();
-		}
-		break;
-	case MOVE_Falling:
-		CurrentFloor.Clear();
-		break;
-	case MOVE_None:
-		Velocity = FVector(0.f, 0.f, 0.f);
-		CurrentFloor.Clear();
-		break;
-	default:
-		break;
+		case MOVE_Walking:
+		case MOVE_NavWalking:
+			Velocity.Z = 0.f;
+			if (UpdatedComponent)
+			{
+				FindFloor(UpdatedComponent->GetComponentLocation(), CurrentFloor);
+				AdjustFloorHeight();
+			}
+			break;
+		case MOVE_Falling:
+			CurrentFloor.Clear();
+			break;
+		case MOVE_None:
+			Velocity = FVector(0.f, 0.f, 0.f);
+			CurrentFloor.Clear();
+			break;
+		default:
+			break;
 	}
 }
 
@@ -169,12 +171,12 @@ float UCharacterMovementComponent::GetMaxSpeed() const
 {
 	switch (MovementMode)
 	{
-	case MOVE_Walking:
-	case MOVE_NavWalking:
-	case MOVE_Falling:
-		return MaxWalkSpeed;
-	default:
-		return 0.f;
+		case MOVE_Walking:
+		case MOVE_NavWalking:
+		case MOVE_Falling:
+			return MaxWalkSpeed;
+		default:
+			return 0.f;
 	}
 }
 
@@ -220,8 +222,7 @@ void UCharacterMovementComponent::StopActiveMovement()
 
 FVector UCharacterMovementComponent::GetActorFeetLocation() const
 {
-	return UpdatedComponent ? UpdatedComponent->GetComponentLocation() - FVector(0.f, 0.f, CapsuleHalfHeight())
-							: FVector(0.f, 0.f, 0.f);
+	return UpdatedComponent ? UpdatedComponent->GetComponentLocation() - FVector(0.f, 0.f, CapsuleHalfHeight()) : FVector(0.f, 0.f, 0.f);
 }
 
 bool UCharacterMovementComponent::DoJump()
@@ -273,23 +274,23 @@ void UCharacterMovementComponent::PerformMovement(float DeltaTime)
 	}
 	switch (MovementMode)
 	{
-	case MOVE_Walking:
-	case MOVE_NavWalking:
-		PhysWalking(DeltaTime, 0);
-		break;
-	case MOVE_Falling:
-		PhysFalling(DeltaTime, 0);
-		break;
-	default:
-		break;
+		case MOVE_Walking:
+		case MOVE_NavWalking:
+			PhysWalking(DeltaTime, 0);
+			break;
+		case MOVE_Falling:
+			PhysFalling(DeltaTime, 0);
+			break;
+		default:
+			break;
 	}
 	bHasRequestedVelocity = false; // path following asks again every tick
 	PhysicsRotation(DeltaTime);
 	UpdateComponentVelocity();
 }
 
-bool UCharacterMovementComponent::ApplyRequestedMove(float DeltaTime, float MaxAccel, float MaxSpeed, float Friction,
-	float BrakingDeceleration)
+bool UCharacterMovementComponent::ApplyRequestedMove(
+	float DeltaTime, float MaxAccel, float MaxSpeed, float Friction, float BrakingDeceleration)
 {
 	if (!bHasRequestedVelocity || RequestedVelocity.SizeSquared() < KINDA_SMALL_NUMBER)
 	{
@@ -394,7 +395,8 @@ void UCharacterMovementComponent::ApplyVelocityBraking(float DeltaTime, float Fr
 			return;
 		}
 	}
-	if (Velocity.SizeSquared() <= KINDA_SMALL_NUMBER || (!bZeroBraking && Velocity.SizeSquared() <= BrakeToStopVelocity * BrakeToStopVelocity))
+	if (Velocity.SizeSquared() <= KINDA_SMALL_NUMBER ||
+		(!bZeroBraking && Velocity.SizeSquared() <= BrakeToStopVelocity * BrakeToStopVelocity))
 	{
 		Velocity = FVector(0.f, 0.f, 0.f);
 	}
@@ -456,8 +458,8 @@ void UCharacterMovementComponent::FindFloor(const FVector& CapsuleLocation, FFin
 	{
 		FHitResult LineHit;
 		const float LineDist = HalfHeight + Reach;
-		if (Scene->LineTraceSingleByChannel(LineHit, CapsuleLocation, CapsuleLocation - FVector(0.f, 0.f, LineDist), Channel,
-				Params, Responses) &&
+		if (Scene->LineTraceSingleByChannel(
+				LineHit, CapsuleLocation, CapsuleLocation - FVector(0.f, 0.f, LineDist), Channel, Params, Responses) &&
 			!LineHit.bStartPenetrating && IsWalkable(LineHit))
 		{
 			OutFloorResult.bBlockingHit = true;
@@ -674,8 +676,8 @@ void UCharacterMovementComponent::PhysWalking(float DeltaTime, int32 Iterations)
 		else if (CurrentFloor.HitResult.bStartPenetrating)
 		{
 			// Stuck in the floor: out by its normal.
-			ResolvePenetration(GetPenetrationAdjustment(CurrentFloor.HitResult), CurrentFloor.HitResult,
-				UpdatedComponent->GetComponentQuat());
+			ResolvePenetration(
+				GetPenetrationAdjustment(CurrentFloor.HitResult), CurrentFloor.HitResult, UpdatedComponent->GetComponentQuat());
 		}
 		if (!CurrentFloor.IsWalkableFloor())
 		{
@@ -826,8 +828,8 @@ void UCharacterMovementComponent::PhysFalling(float DeltaTime, int32 Iterations)
 	}
 }
 
-float UCharacterMovementComponent::SlideAlongSurface(const FVector& Delta, float Time, const FVector& InNormal, FHitResult& Hit,
-	bool bHandleImpact)
+float UCharacterMovementComponent::SlideAlongSurface(
+	const FVector& Delta, float Time, const FVector& InNormal, FHitResult& Hit, bool bHandleImpact)
 {
 	if (!Hit.bBlockingHit)
 	{

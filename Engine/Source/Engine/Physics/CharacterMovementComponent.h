@@ -23,9 +23,9 @@ DECLARE_ENUM(EMovementMode)
 // What is under a character's capsule.
 struct ENGINE_API FFindFloorResult
 {
-	bool bBlockingHit = false;  // something is below within reach
+	bool bBlockingHit = false;   // something is below within reach
 	bool bWalkableFloor = false; // and it can be walked on
-	float FloorDist = 0.f;      // from the capsule's bottom to the floor, cm
+	float FloorDist = 0.f;       // from the capsule's bottom to the floor, cm
 	FHitResult HitResult;
 
 	bool IsWalkableFloor() const { return bBlockingHit && bWalkableFloor; }
@@ -53,8 +53,8 @@ public:
 	UPROPERTY() float BrakingDecelerationWalking = 2048.f;
 	UPROPERTY() float BrakingDecelerationFalling = 0.f;
 	UPROPERTY() float BrakingFrictionFactor = 2.f; // braking uses GroundFriction times this
-	UPROPERTY() float AirControl = 0.05f;         // share of the input acceleration while falling
-	UPROPERTY() float MaxFallSpeed = 4000.f;      // cm/s: terminal speed
+	UPROPERTY() float AirControl = 0.05f;          // share of the input acceleration while falling
+	UPROPERTY() float MaxFallSpeed = 4000.f;       // cm/s: terminal speed
 	UPROPERTY() bool bOrientRotationToMovement = false;
 	UPROPERTY() bool bUseControllerDesiredRotation = false;
 	UPROPERTY() FRotator RotationRate = FRotator(0.f, 360.f, 0.f); // degrees per second
@@ -98,8 +98,8 @@ public:
 
 	const FFindFloorResult& GetCurrentFloor() const { return CurrentFloor; }
 
-	virtual float SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit,
-		bool bHandleImpact = false) override;
+	virtual float SlideAlongSurface(
+		const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit, bool bHandleImpact = false) override;
 	virtual void TwoWallAdjust(FVector& Delta, const FHitResult& Hit, const FVector& OldHitNormal) const override;
 
 	// Floor gap kept under the capsule, cm.

@@ -61,13 +61,13 @@ DECLARE_ENUM(ECollisionResponse)
 
 namespace ECollisionEnabled
 {
-	enum Type : uint8
-	{
-		NoCollision,
-		QueryOnly,   // traces, sweeps and overlaps only
-		PhysicsOnly, // simulation only: invisible to queries
-		QueryAndPhysics
-	};
+enum Type : uint8
+{
+	NoCollision,
+	QueryOnly,   // traces, sweeps and overlaps only
+	PhysicsOnly, // simulation only: invisible to queries
+	QueryAndPhysics
+};
 }
 // The registered name of the enumeration (a namespaced enum cannot name itself in the registration).
 using ECollisionEnabledType = ECollisionEnabled::Type;

@@ -20,245 +20,243 @@ const FName FCollisionProfiles::CustomCollisionProfileName(TEXT("Custom"));
 
 namespace
 {
-	const char* const SectionName = "/Script/Engine.CollisionProfile";
+const char* const SectionName = "/Script/Engine.CollisionProfile";
 
-	const char* const StandardChannelNames[ECC_MAX] = {
-		"WorldStatic", "WorldDynamic", "Pawn", "Visibility", "Camera", "PhysicsBody", "Vehicle", "Destructible",
-		"EngineTraceChannel1", "EngineTraceChannel2", "EngineTraceChannel3", "EngineTraceChannel4",
-		"EngineTraceChannel5", "EngineTraceChannel6",
-		"GameTraceChannel1", "GameTraceChannel2", "GameTraceChannel3", "GameTraceChannel4", "GameTraceChannel5",
-		"GameTraceChannel6", "GameTraceChannel7", "GameTraceChannel8", "GameTraceChannel9", "GameTraceChannel10",
-		"GameTraceChannel11", "GameTraceChannel12", "GameTraceChannel13", "GameTraceChannel14",
-		"GameTraceChannel15", "GameTraceChannel16", "GameTraceChannel17", "GameTraceChannel18"};
+const char* const StandardChannelNames[ECC_MAX] = {"WorldStatic", "WorldDynamic", "Pawn", "Visibility", "Camera", "PhysicsBody", "Vehicle",
+	"Destructible", "EngineTraceChannel1", "EngineTraceChannel2", "EngineTraceChannel3", "EngineTraceChannel4", "EngineTraceChannel5",
+	"EngineTraceChannel6", "GameTraceChannel1", "GameTraceChannel2", "GameTraceChannel3", "GameTraceChannel4", "GameTraceChannel5",
+	"GameTraceChannel6", "GameTraceChannel7", "GameTraceChannel8", "GameTraceChannel9", "GameTraceChannel10", "GameTraceChannel11",
+	"GameTraceChannel12", "GameTraceChannel13", "GameTraceChannel14", "GameTraceChannel15", "GameTraceChannel16", "GameTraceChannel17",
+	"GameTraceChannel18"};
 
-	bool EqualsNoCase(const std::string& A, const std::string& B)
+bool EqualsNoCase(const std::string& A, const std::string& B)
+{
+	if (A.size() != B.size())
 	{
-		if (A.size() != B.size())
-		{
-			return false;
-		}
-		for (size_t i = 0; i < A.size(); ++i)
-		{
-			if (std::tolower((unsigned char)A[i]) != std::tolower((unsigned char)B[i]))
-			{
-				return false;
-			}
-		}
-		return true;
-	}
-
-	std::string Trim(const std::string& S)
-	{
-		size_t B = 0, E = S.size();
-		while (B < E && std::isspace((unsigned char)S[B]))
-		{
-			++B;
-		}
-		while (E > B && std::isspace((unsigned char)S[E - 1]))
-		{
-			--E;
-		}
-		return S.substr(B, E - B);
-	}
-
-	// "Name=Value" pairs of a property text "(A=1,B="x",C=((...),(...)))". Quoted values lose their
-	// quotes; parenthesised values keep their parentheses.
-	struct FField
-	{
-		std::string Key;
-		std::string Value;
-	};
-
-	bool ParseStructText(const std::string& InText, std::vector<FField>& Out, std::string& Error)
-	{
-		const std::string Text = Trim(InText);
-		if (Text.size() < 2 || Text.front() != '(' || Text.back() != ')')
-		{
-			Error = "expected a value in parentheses";
-			return false;
-		}
-		size_t i = 1;
-		const size_t End = Text.size() - 1;
-		while (i < End)
-		{
-			while (i < End && (std::isspace((unsigned char)Text[i]) || Text[i] == ','))
-			{
-				++i;
-			}
-			if (i >= End)
-			{
-				break;
-			}
-			const size_t Eq = Text.find('=', i);
-			if (Eq == std::string::npos || Eq >= End)
-			{
-				Error = "expected Name=Value";
-				return false;
-			}
-			FField Field;
-			Field.Key = Trim(Text.substr(i, Eq - i));
-			i = Eq + 1;
-			while (i < End && std::isspace((unsigned char)Text[i]))
-			{
-				++i;
-			}
-			if (i < End && Text[i] == '"')
-			{
-				const size_t Close = Text.find('"', i + 1);
-				if (Close == std::string::npos || Close >= End)
-				{
-					Error = "unterminated quotes in " + Field.Key;
-					return false;
-				}
-				Field.Value = Text.substr(i + 1, Close - i - 1);
-				i = Close + 1;
-			}
-			else if (i < End && Text[i] == '(')
-			{
-				int Depth = 0;
-				size_t j = i;
-				bool bInQuotes = false;
-				for (; j < End; ++j)
-				{
-					if (Text[j] == '"')
-					{
-						bInQuotes = !bInQuotes;
-					}
-					else if (!bInQuotes && Text[j] == '(')
-					{
-						++Depth;
-					}
-					else if (!bInQuotes && Text[j] == ')' && --Depth == 0)
-					{
-						break;
-					}
-				}
-				if (j >= End)
-				{
-					Error = "unbalanced parentheses in " + Field.Key;
-					return false;
-				}
-				Field.Value = Text.substr(i, j - i + 1);
-				i = j + 1;
-			}
-			else
-			{
-				const size_t Comma = Text.find(',', i);
-				const size_t Stop = (Comma == std::string::npos || Comma > End) ? End : Comma;
-				Field.Value = Trim(Text.substr(i, Stop - i));
-				i = Stop;
-			}
-			if (Field.Key.empty())
-			{
-				Error = "a field without a name";
-				return false;
-			}
-			Out.push_back(Field);
-		}
-		return true;
-	}
-
-	// "((A),(B))" -> "(A)", "(B)"
-	bool SplitStructList(const std::string& InText, std::vector<std::string>& Out, std::string& Error)
-	{
-		const std::string Text = Trim(InText);
-		if (Text.size() < 2 || Text.front() != '(' || Text.back() != ')')
-		{
-			Error = "expected a list in parentheses";
-			return false;
-		}
-		int Depth = 0;
-		size_t Start = std::string::npos;
-		bool bInQuotes = false;
-		for (size_t i = 1; i + 1 < Text.size(); ++i)
-		{
-			const char C = Text[i];
-			if (C == '"')
-			{
-				bInQuotes = !bInQuotes;
-			}
-			else if (!bInQuotes && C == '(')
-			{
-				if (Depth++ == 0)
-				{
-					Start = i;
-				}
-			}
-			else if (!bInQuotes && C == ')')
-			{
-				if (--Depth == 0)
-				{
-					Out.push_back(Text.substr(Start, i - Start + 1));
-				}
-				else if (Depth < 0)
-				{
-					Error = "unbalanced parentheses";
-					return false;
-				}
-			}
-		}
-		if (Depth != 0)
-		{
-			Error = "unbalanced parentheses";
-			return false;
-		}
-		return true;
-	}
-
-	bool ParseResponse(const std::string& Value, ECollisionResponse& Out)
-	{
-		static const char* const Names[] = {"Ignore", "Overlap", "Block"};
-		for (int i = 0; i < 3; ++i)
-		{
-			if (EqualsNoCase(Value, Names[i]) || EqualsNoCase(Value, std::string("ECR_") + Names[i]))
-			{
-				Out = ECollisionResponse(i);
-				return true;
-			}
-		}
 		return false;
 	}
-
-	bool ParseCollisionEnabled(const std::string& Value, ECollisionEnabled::Type& Out)
+	for (size_t i = 0; i < A.size(); ++i)
 	{
-		static const char* const Names[] = {"NoCollision", "QueryOnly", "PhysicsOnly", "QueryAndPhysics"};
-		for (int i = 0; i < 4; ++i)
+		if (std::tolower((unsigned char)A[i]) != std::tolower((unsigned char)B[i]))
 		{
-			if (EqualsNoCase(Value, Names[i]) || EqualsNoCase(Value, std::string("ECollisionEnabled::") + Names[i]))
-			{
-				Out = ECollisionEnabled::Type(i);
-				return true;
-			}
+			return false;
 		}
+	}
+	return true;
+}
+
+std::string Trim(const std::string& S)
+{
+	size_t B = 0, E = S.size();
+	while (B < E && std::isspace((unsigned char)S[B]))
+	{
+		++B;
+	}
+	while (E > B && std::isspace((unsigned char)S[E - 1]))
+	{
+		--E;
+	}
+	return S.substr(B, E - B);
+}
+
+// "Name=Value" pairs of a property text "(A=1,B="x",C=((...),(...)))". Quoted values lose their
+// quotes; parenthesised values keep their parentheses.
+struct FField
+{
+	std::string Key;
+	std::string Value;
+};
+
+bool ParseStructText(const std::string& InText, std::vector<FField>& Out, std::string& Error)
+{
+	const std::string Text = Trim(InText);
+	if (Text.size() < 2 || Text.front() != '(' || Text.back() != ')')
+	{
+		Error = "expected a value in parentheses";
 		return false;
 	}
-
-	bool ParseBool(const std::string& Value, bool& Out)
+	size_t i = 1;
+	const size_t End = Text.size() - 1;
+	while (i < End)
 	{
-		if (EqualsNoCase(Value, "True") || Value == "1")
+		while (i < End && (std::isspace((unsigned char)Text[i]) || Text[i] == ','))
 		{
-			Out = true;
+			++i;
+		}
+		if (i >= End)
+		{
+			break;
+		}
+		const size_t Eq = Text.find('=', i);
+		if (Eq == std::string::npos || Eq >= End)
+		{
+			Error = "expected Name=Value";
+			return false;
+		}
+		FField Field;
+		Field.Key = Trim(Text.substr(i, Eq - i));
+		i = Eq + 1;
+		while (i < End && std::isspace((unsigned char)Text[i]))
+		{
+			++i;
+		}
+		if (i < End && Text[i] == '"')
+		{
+			const size_t Close = Text.find('"', i + 1);
+			if (Close == std::string::npos || Close >= End)
+			{
+				Error = "unterminated quotes in " + Field.Key;
+				return false;
+			}
+			Field.Value = Text.substr(i + 1, Close - i - 1);
+			i = Close + 1;
+		}
+		else if (i < End && Text[i] == '(')
+		{
+			int Depth = 0;
+			size_t j = i;
+			bool bInQuotes = false;
+			for (; j < End; ++j)
+			{
+				if (Text[j] == '"')
+				{
+					bInQuotes = !bInQuotes;
+				}
+				else if (!bInQuotes && Text[j] == '(')
+				{
+					++Depth;
+				}
+				else if (!bInQuotes && Text[j] == ')' && --Depth == 0)
+				{
+					break;
+				}
+			}
+			if (j >= End)
+			{
+				Error = "unbalanced parentheses in " + Field.Key;
+				return false;
+			}
+			Field.Value = Text.substr(i, j - i + 1);
+			i = j + 1;
+		}
+		else
+		{
+			const size_t Comma = Text.find(',', i);
+			const size_t Stop = (Comma == std::string::npos || Comma > End) ? End : Comma;
+			Field.Value = Trim(Text.substr(i, Stop - i));
+			i = Stop;
+		}
+		if (Field.Key.empty())
+		{
+			Error = "a field without a name";
+			return false;
+		}
+		Out.push_back(Field);
+	}
+	return true;
+}
+
+// "((A),(B))" -> "(A)", "(B)"
+bool SplitStructList(const std::string& InText, std::vector<std::string>& Out, std::string& Error)
+{
+	const std::string Text = Trim(InText);
+	if (Text.size() < 2 || Text.front() != '(' || Text.back() != ')')
+	{
+		Error = "expected a list in parentheses";
+		return false;
+	}
+	int Depth = 0;
+	size_t Start = std::string::npos;
+	bool bInQuotes = false;
+	for (size_t i = 1; i + 1 < Text.size(); ++i)
+	{
+		const char C = Text[i];
+		if (C == '"')
+		{
+			bInQuotes = !bInQuotes;
+		}
+		else if (!bInQuotes && C == '(')
+		{
+			if (Depth++ == 0)
+			{
+				Start = i;
+			}
+		}
+		else if (!bInQuotes && C == ')')
+		{
+			if (--Depth == 0)
+			{
+				Out.push_back(Text.substr(Start, i - Start + 1));
+			}
+			else if (Depth < 0)
+			{
+				Error = "unbalanced parentheses";
+				return false;
+			}
+		}
+	}
+	if (Depth != 0)
+	{
+		Error = "unbalanced parentheses";
+		return false;
+	}
+	return true;
+}
+
+bool ParseResponse(const std::string& Value, ECollisionResponse& Out)
+{
+	static const char* const Names[] = {"Ignore", "Overlap", "Block"};
+	for (int i = 0; i < 3; ++i)
+	{
+		if (EqualsNoCase(Value, Names[i]) || EqualsNoCase(Value, std::string("ECR_") + Names[i]))
+		{
+			Out = ECollisionResponse(i);
 			return true;
 		}
-		if (EqualsNoCase(Value, "False") || Value == "0")
+	}
+	return false;
+}
+
+bool ParseCollisionEnabled(const std::string& Value, ECollisionEnabled::Type& Out)
+{
+	static const char* const Names[] = {"NoCollision", "QueryOnly", "PhysicsOnly", "QueryAndPhysics"};
+	for (int i = 0; i < 4; ++i)
+	{
+		if (EqualsNoCase(Value, Names[i]) || EqualsNoCase(Value, std::string("ECollisionEnabled::") + Names[i]))
 		{
-			Out = false;
+			Out = ECollisionEnabled::Type(i);
 			return true;
 		}
-		return false;
 	}
+	return false;
+}
 
-	FCollisionResponseTemplate MakeTemplate(const char* Name, ECollisionEnabled::Type Enabled, ECollisionChannel ObjectType,
-		const FCollisionResponseContainer& Responses)
+bool ParseBool(const std::string& Value, bool& Out)
+{
+	if (EqualsNoCase(Value, "True") || Value == "1")
 	{
-		FCollisionResponseTemplate T;
-		T.Name = FName(Name);
-		T.CollisionEnabled = Enabled;
-		T.ObjectType = ObjectType;
-		T.ObjectTypeName = FName(StandardChannelNames[ObjectType]);
-		T.ResponseToChannels = Responses;
-		return T;
+		Out = true;
+		return true;
 	}
+	if (EqualsNoCase(Value, "False") || Value == "0")
+	{
+		Out = false;
+		return true;
+	}
+	return false;
+}
+
+FCollisionResponseTemplate MakeTemplate(
+	const char* Name, ECollisionEnabled::Type Enabled, ECollisionChannel ObjectType, const FCollisionResponseContainer& Responses)
+{
+	FCollisionResponseTemplate T;
+	T.Name = FName(Name);
+	T.CollisionEnabled = Enabled;
+	T.ObjectType = ObjectType;
+	T.ObjectTypeName = FName(StandardChannelNames[ObjectType]);
+	T.ResponseToChannels = Responses;
+	return T;
+}
 }
 
 FCollisionProfiles& FCollisionProfiles::Get()
@@ -394,8 +392,7 @@ bool FCollisionProfiles::LoadFromConfig(const FConfigFile& Config, TArray<FStrin
 	bool bAllGood = true;
 	auto Report = [&](const FConfigValue& Value, const char* Key, const std::string& What)
 	{
-		const FString Message = FString::Printf(TEXT("%s:%d: [%s] %s: %s"), *Value.SourceFile, Value.Line, SectionName,
-			Key, What.c_str());
+		const FString Message = FString::Printf(TEXT("%s:%d: [%s] %s: %s"), *Value.SourceFile, Value.Line, SectionName, Key, What.c_str());
 		UE_LOG(LogPhysics, Error, TEXT("%s"), *Message);
 		if (OutErrors)
 		{
@@ -431,7 +428,8 @@ bool FCollisionProfiles::LoadFromConfig(const FConfigFile& Config, TArray<FStrin
 				}
 				if (Setup.Channel == ECC_MAX)
 				{
-					Report(Value, "DefaultChannelResponses", "Channel \"" + Field.Value + "\" is not a game channel (ECC_GameTraceChannel1..18)");
+					Report(Value, "DefaultChannelResponses",
+						"Channel \"" + Field.Value + "\" is not a game channel (ECC_GameTraceChannel1..18)");
 					bBad = true;
 				}
 			}
@@ -439,7 +437,8 @@ bool FCollisionProfiles::LoadFromConfig(const FConfigFile& Config, TArray<FStrin
 			{
 				if (!ParseResponse(Field.Value, Setup.DefaultResponse))
 				{
-					Report(Value, "DefaultChannelResponses", "DefaultResponse \"" + Field.Value + "\" is not ECR_Ignore, ECR_Overlap or ECR_Block");
+					Report(Value, "DefaultChannelResponses",
+						"DefaultResponse \"" + Field.Value + "\" is not ECR_Ignore, ECR_Overlap or ECR_Block");
 					bBad = true;
 				}
 			}
@@ -552,7 +551,8 @@ bool FCollisionProfiles::LoadFromConfig(const FConfigFile& Config, TArray<FStrin
 			{
 				if (!ParseCollisionEnabled(Field.Value, Template.CollisionEnabled))
 				{
-					Report(Value, "Profiles", "CollisionEnabled \"" + Field.Value + "\" is not NoCollision, QueryOnly, PhysicsOnly or QueryAndPhysics");
+					Report(Value, "Profiles",
+						"CollisionEnabled \"" + Field.Value + "\" is not NoCollision, QueryOnly, PhysicsOnly or QueryAndPhysics");
 					bBad = true;
 				}
 			}

@@ -22,7 +22,7 @@ struct ENGINE_API FCustomChannelSetup
 {
 	ECollisionChannel Channel = ECC_MAX;
 	ECollisionResponse DefaultResponse = ECR_Block;
-	bool bTraceType = false;   // a trace channel (never an object type)
+	bool bTraceType = false; // a trace channel (never an object type)
 	bool bStaticObject = false;
 	FName Name;
 };

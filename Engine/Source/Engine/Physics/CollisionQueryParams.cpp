@@ -67,8 +67,7 @@ bool FCollisionQueryParams::IsIgnored(const AActor* Actor, const UPrimitiveCompo
 	return false;
 }
 
-FCollisionResponseParams::FCollisionResponseParams(ECollisionResponse DefaultResponse)
-	: CollisionResponse(DefaultResponse)
+FCollisionResponseParams::FCollisionResponseParams(ECollisionResponse DefaultResponse) : CollisionResponse(DefaultResponse)
 {
 }
 
@@ -86,17 +85,17 @@ FCollisionObjectQueryParams::FCollisionObjectQueryParams(InitType Init)
 {
 	switch (Init)
 	{
-	case AllObjects:
-		ObjectTypesToQuery = (1u << ECC_WorldStatic) | (1u << ECC_WorldDynamic) | (1u << ECC_Pawn) |
-			(1u << ECC_PhysicsBody) | (1u << ECC_Vehicle) | (1u << ECC_Destructible);
-		break;
-	case AllStaticObjects:
-		ObjectTypesToQuery = 1u << ECC_WorldStatic;
-		break;
-	case AllDynamicObjects:
-		ObjectTypesToQuery = (1u << ECC_WorldDynamic) | (1u << ECC_Pawn) | (1u << ECC_PhysicsBody) |
-			(1u << ECC_Vehicle) | (1u << ECC_Destructible);
-		break;
+		case AllObjects:
+			ObjectTypesToQuery = (1u << ECC_WorldStatic) | (1u << ECC_WorldDynamic) | (1u << ECC_Pawn) | (1u << ECC_PhysicsBody) |
+				(1u << ECC_Vehicle) | (1u << ECC_Destructible);
+			break;
+		case AllStaticObjects:
+			ObjectTypesToQuery = 1u << ECC_WorldStatic;
+			break;
+		case AllDynamicObjects:
+			ObjectTypesToQuery = (1u << ECC_WorldDynamic) | (1u << ECC_Pawn) | (1u << ECC_PhysicsBody) | (1u << ECC_Vehicle) |
+				(1u << ECC_Destructible);
+			break;
 	}
 }
 

@@ -9,19 +9,18 @@ class UPrimitiveComponent;
 // What a trace, sweep or overlap looks at besides its channel.
 struct ENGINE_API FCollisionQueryParams
 {
-	FName TraceTag;                    // for the reader of a log or a profile; queries do not use it
+	FName TraceTag; // for the reader of a log or a profile; queries do not use it
 	FName OwnerTag;
-	bool bTraceComplex = false;        // true: triangle meshes where a body has them; false: simple shapes
-	bool bFindInitialOverlaps = true;  // false: a sweep skips what it starts inside of
+	bool bTraceComplex = false;       // true: triangle meshes where a body has them; false: simple shapes
+	bool bFindInitialOverlaps = true; // false: a sweep skips what it starts inside of
 	bool bReturnFaceIndex = false;
 	bool bReturnPhysicalMaterial = false;
-	bool bTraceAsyncScene = false;     // there is one scene; accepted and ignored
-	bool bIgnoreBlocks = false;        // multi queries: report overlaps only
-	bool bIgnoreTouches = false;       // multi queries: report blocks only
+	bool bTraceAsyncScene = false; // there is one scene; accepted and ignored
+	bool bIgnoreBlocks = false;    // multi queries: report overlaps only
+	bool bIgnoreTouches = false;   // multi queries: report blocks only
 
 	FCollisionQueryParams() = default;
-	explicit FCollisionQueryParams(FName InTraceTag, bool bInTraceComplex = false,
-		const AActor* InIgnoreActor = nullptr);
+	explicit FCollisionQueryParams(FName InTraceTag, bool bInTraceComplex = false, const AActor* InIgnoreActor = nullptr);
 
 	void AddIgnoredActor(const AActor* InIgnoreActor);
 	void AddIgnoredActors(const TArray<AActor*>& InIgnoreActors);

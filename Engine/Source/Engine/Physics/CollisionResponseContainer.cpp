@@ -6,18 +6,18 @@
 
 REGISTER_STRUCT(FCollisionResponseContainer, "/Script/Engine")
 {
-	static const TCHAR* const Names[ECC_MAX] = {TEXT("WorldStatic"), TEXT("WorldDynamic"), TEXT("Pawn"), TEXT("Visibility"),
-		TEXT("Camera"), TEXT("PhysicsBody"), TEXT("Vehicle"), TEXT("Destructible"), TEXT("EngineTraceChannel1"),
-		TEXT("EngineTraceChannel2"), TEXT("EngineTraceChannel3"), TEXT("EngineTraceChannel4"), TEXT("EngineTraceChannel5"),
-		TEXT("EngineTraceChannel6"), TEXT("GameTraceChannel1"), TEXT("GameTraceChannel2"), TEXT("GameTraceChannel3"),
-		TEXT("GameTraceChannel4"), TEXT("GameTraceChannel5"), TEXT("GameTraceChannel6"), TEXT("GameTraceChannel7"),
-		TEXT("GameTraceChannel8"), TEXT("GameTraceChannel9"), TEXT("GameTraceChannel10"), TEXT("GameTraceChannel11"),
-		TEXT("GameTraceChannel12"), TEXT("GameTraceChannel13"), TEXT("GameTraceChannel14"), TEXT("GameTraceChannel15"),
-		TEXT("GameTraceChannel16"), TEXT("GameTraceChannel17"), TEXT("GameTraceChannel18")};
+	static const TCHAR* const Names[ECC_MAX] = {TEXT("WorldStatic"), TEXT("WorldDynamic"), TEXT("Pawn"), TEXT("Visibility"), TEXT("Camera"),
+		TEXT("PhysicsBody"), TEXT("Vehicle"), TEXT("Destructible"), TEXT("EngineTraceChannel1"), TEXT("EngineTraceChannel2"),
+		TEXT("EngineTraceChannel3"), TEXT("EngineTraceChannel4"), TEXT("EngineTraceChannel5"), TEXT("EngineTraceChannel6"),
+		TEXT("GameTraceChannel1"), TEXT("GameTraceChannel2"), TEXT("GameTraceChannel3"), TEXT("GameTraceChannel4"),
+		TEXT("GameTraceChannel5"), TEXT("GameTraceChannel6"), TEXT("GameTraceChannel7"), TEXT("GameTraceChannel8"),
+		TEXT("GameTraceChannel9"), TEXT("GameTraceChannel10"), TEXT("GameTraceChannel11"), TEXT("GameTraceChannel12"),
+		TEXT("GameTraceChannel13"), TEXT("GameTraceChannel14"), TEXT("GameTraceChannel15"), TEXT("GameTraceChannel16"),
+		TEXT("GameTraceChannel17"), TEXT("GameTraceChannel18")};
 	for (int32 Channel = 0; Channel < ECC_MAX; ++Channel)
 	{
-		Builder.PropertyAtOffset<ECollisionResponse>(Names[Channel],
-			int32(offsetof(FCollisionResponseContainer, EnumArray) + Channel * sizeof(ECollisionResponse)));
+		Builder.PropertyAtOffset<ECollisionResponse>(
+			Names[Channel], int32(offsetof(FCollisionResponseContainer, EnumArray) + Channel * sizeof(ECollisionResponse)));
 	}
 }
 
@@ -70,8 +70,8 @@ bool FCollisionResponseContainer::ReplaceChannels(ECollisionResponse OldResponse
 	return bChanged;
 }
 
-FCollisionResponseContainer FCollisionResponseContainer::CreateMinContainer(const FCollisionResponseContainer& A,
-	const FCollisionResponseContainer& B)
+FCollisionResponseContainer FCollisionResponseContainer::CreateMinContainer(
+	const FCollisionResponseContainer& A, const FCollisionResponseContainer& B)
 {
 	FCollisionResponseContainer Result(ECR_Ignore);
 	for (int32 i = 0; i < ECC_MAX; ++i)

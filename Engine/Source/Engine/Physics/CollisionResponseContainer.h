@@ -25,8 +25,7 @@ struct ENGINE_API FCollisionResponseContainer
 	ECollisionResponse GetResponse(ECollisionChannel Channel) const { return EnumArray[Channel]; }
 
 	// Per channel, the weaker of the two responses.
-	static FCollisionResponseContainer CreateMinContainer(const FCollisionResponseContainer& A,
-		const FCollisionResponseContainer& B);
+	static FCollisionResponseContainer CreateMinContainer(const FCollisionResponseContainer& A, const FCollisionResponseContainer& B);
 
 	// The project's defaults (the channel defaults of the collision profiles).
 	static const FCollisionResponseContainer& GetDefaultResponseContainer();

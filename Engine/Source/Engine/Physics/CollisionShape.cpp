@@ -32,13 +32,13 @@ bool FCollisionShape::IsNearlyZero() const
 	constexpr float Tolerance = 1.e-4f; // centimetres
 	switch (ShapeType)
 	{
-	case ECollisionShape::Box:
-		return HalfExtent.X <= Tolerance && HalfExtent.Y <= Tolerance && HalfExtent.Z <= Tolerance;
-	case ECollisionShape::Sphere:
-	case ECollisionShape::Capsule:
-		return HalfExtent.X <= Tolerance;
-	case ECollisionShape::Line:
-		return true;
+		case ECollisionShape::Box:
+			return HalfExtent.X <= Tolerance && HalfExtent.Y <= Tolerance && HalfExtent.Z <= Tolerance;
+		case ECollisionShape::Sphere:
+		case ECollisionShape::Capsule:
+			return HalfExtent.X <= Tolerance;
+		case ECollisionShape::Line:
+			return true;
 	}
 	return true;
 }
@@ -47,12 +47,12 @@ FVector FCollisionShape::GetExtent() const
 {
 	switch (ShapeType)
 	{
-	case ECollisionShape::Box:
-	case ECollisionShape::Sphere:
-	case ECollisionShape::Capsule:
-		return HalfExtent;
-	case ECollisionShape::Line:
-		break;
+		case ECollisionShape::Box:
+		case ECollisionShape::Sphere:
+		case ECollisionShape::Capsule:
+			return HalfExtent;
+		case ECollisionShape::Line:
+			break;
 	}
 	return FVector(0.f, 0.f, 0.f);
 }

@@ -4,13 +4,13 @@
 
 namespace ECollisionShape
 {
-	enum Type : uint8
-	{
-		Line,
-		Box,
-		Sphere,
-		Capsule
-	};
+enum Type : uint8
+{
+	Line,
+	Box,
+	Sphere,
+	Capsule
+};
 }
 
 // The shape of a sweep or an overlap query, in centimetres. A capsule stands along Z; its half height

@@ -8,8 +8,7 @@ REGISTER_STRUCT(FKConvexElem, "/Script/Engine")
 	Builder.Property("Transform", &FKConvexElem::Transform);
 }
 
-FKConvexElem::FKConvexElem()
-	: Transform(FTransform::Identity)
+FKConvexElem::FKConvexElem() : Transform(FTransform::Identity)
 {
 }
 

@@ -11,7 +11,7 @@ struct ENGINE_API FKConvexElem
 	GENERATED_STRUCT(FKConvexElem)
 
 	UPROPERTY() TArray<FVector> VertexData;
-	UPROPERTY() FBox ElemBox;       // bounds of VertexData; kept by whoever fills it (UpdateElemBox)
+	UPROPERTY() FBox ElemBox;         // bounds of VertexData; kept by whoever fills it (UpdateElemBox)
 	UPROPERTY() FTransform Transform; // where the points stand in the body
 
 	FKConvexElem();

@@ -23,9 +23,9 @@ struct ENGINE_API FHitResult
 	UPROPERTY() FVector ImpactNormal;           // normal of the surface that was hit
 	UPROPERTY() FVector TraceStart;
 	UPROPERTY() FVector TraceEnd;
-	UPROPERTY() float PenetrationDepth = 0.f;   // with bStartPenetrating: how far to move along Normal to get out
+	UPROPERTY() float PenetrationDepth = 0.f; // with bStartPenetrating: how far to move along Normal to get out
 	UPROPERTY() int32 Item = INDEX_NONE;
-	UPROPERTY() int32 FaceIndex = INDEX_NONE;   // triangle of a triangle mesh, when asked for
+	UPROPERTY() int32 FaceIndex = INDEX_NONE; // triangle of a triangle mesh, when asked for
 	UPROPERTY() FName BoneName;
 	UPROPERTY() TWeakObjectPtr<AActor> Actor;
 	UPROPERTY() TWeakObjectPtr<UPrimitiveComponent> Component;

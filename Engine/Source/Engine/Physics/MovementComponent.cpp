@@ -13,7 +13,8 @@ REGISTER_CLASS(UMovementComponent, "/Script/Engine", CLASS_Abstract)
 	Builder.Property("Velocity", &UMovementComponent::Velocity, CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property("bAutoRegisterUpdatedComponent", &UMovementComponent::bAutoRegisterUpdatedComponent, CPF_Edit);
 	Builder.Property("bAutoUpdateTickRegistration", &UMovementComponent::bAutoUpdateTickRegistration, CPF_Edit);
-	Builder.Function("StopMovementImmediately", &UMovementComponent::StopMovementImmediately, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable);
+	Builder.Function(
+		"StopMovementImmediately", &UMovementComponent::StopMovementImmediately, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable);
 }
 
 UMovementComponent::UMovementComponent()
@@ -85,14 +86,14 @@ void UMovementComponent::UpdateComponentVelocity()
 	}
 }
 
-bool UMovementComponent::MoveUpdatedComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep,
-	FHitResult* OutHit, ETeleportType Teleport)
+bool UMovementComponent::MoveUpdatedComponent(
+	const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit, ETeleportType Teleport)
 {
 	return MoveUpdatedComponent(Delta, NewRotation.Quaternion(), bSweep, OutHit, Teleport);
 }
 
-bool UMovementComponent::MoveUpdatedComponent(const FVector& Delta, const FQuat& NewRotation, bool bSweep,
-	FHitResult* OutHit, ETeleportType Teleport)
+bool UMovementComponent::MoveUpdatedComponent(
+	const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit, ETeleportType Teleport)
 {
 	if (!UpdatedComponent)
 	{
@@ -122,8 +123,7 @@ bool UMovementComponent::MoveUpdatedComponent(const FVector& Delta, const FQuat&
 			{
 				Hit = SweepHit;
 				const float Length = Delta.Size();
-				const float Time = Hit.bStartPenetrating ? 0.f
-														 : FMath::Clamp(Hit.Time - PullBackDistance / Length, 0.f, 1.f);
+				const float Time = Hit.bStartPenetrating ? 0.f : FMath::Clamp(Hit.Time - PullBackDistance / Length, 0.f, 1.f);
 				Hit.Time = Time;
 				End = Start + Delta * Time;
 				Hit.Location = End;
@@ -183,8 +183,8 @@ bool UMovementComponent::ResolvePenetration(const FVector& ProposedAdjustment, c
 	return !UpdatedComponent->GetComponentLocation().Equals(Start, 1.e-3f);
 }
 
-bool UMovementComponent::SafeMoveUpdatedComponent(const FVector& Delta, const FQuat& NewRotation, bool bSweep,
-	FHitResult& OutHit, ETeleportType Teleport)
+bool UMovementComponent::SafeMoveUpdatedComponent(
+	const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult& OutHit, ETeleportType Teleport)
 {
 	if (!UpdatedComponent)
 	{
@@ -209,8 +209,7 @@ FVector UMovementComponent::ComputeSlideVector(const FVector& Delta, float Time,
 	return (Delta - Normal * (Delta | Normal)) * Time;
 }
 
-float UMovementComponent::SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit,
-	bool bHandleImpact)
+float UMovementComponent::SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit, bool bHandleImpact)
 {
 	if (!Hit.bBlockingHit || !UpdatedComponent)
 	{

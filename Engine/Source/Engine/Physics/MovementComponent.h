@@ -45,13 +45,12 @@ public:
 	bool MoveUpdatedComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit = nullptr,
 		ETeleportType Teleport = ETeleportType::None);
 	// The same, but a move that starts stuck in a body first pushes out of it and tries again.
-	bool SafeMoveUpdatedComponent(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult& OutHit,
-		ETeleportType Teleport = ETeleportType::None);
+	bool SafeMoveUpdatedComponent(
+		const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult& OutHit, ETeleportType Teleport = ETeleportType::None);
 
 	// Moves along a surface after a blocking hit with the remaining part (Time) of Delta.
 	// Returns the part of that time that was used.
-	virtual float SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit,
-		bool bHandleImpact = false);
+	virtual float SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit, bool bHandleImpact = false);
 	virtual FVector ComputeSlideVector(const FVector& Delta, float Time, const FVector& Normal, const FHitResult& Hit) const;
 	// After a second wall: a direction along both, or along the new one.
 	virtual void TwoWallAdjust(FVector& Delta, const FHitResult& Hit, const FVector& OldHitNormal) const;

@@ -42,344 +42,341 @@ void FPhysSceneImpl::DetachAllBodies()
 
 namespace
 {
-	// Hits closer than this to the start of a sweep (fraction of its length) may be starting overlaps.
-	constexpr btScalar StartFractionTolerance = btScalar(1e-4);
-	// Deeper than this (metres) counts as overlapping; touching does not.
-	constexpr btScalar OverlapTolerance = btScalar(1e-4);
+// Hits closer than this to the start of a sweep (fraction of its length) may be starting overlaps.
+constexpr btScalar StartFractionTolerance = btScalar(1e-4);
+// Deeper than this (metres) counts as overlapping; touching does not.
+constexpr btScalar OverlapTolerance = btScalar(1e-4);
 
-	// Which bodies a query sees and with which response.
-	struct FQueryFilter
+// Which bodies a query sees and with which response.
+struct FQueryFilter
+{
+	ECollisionChannel Channel = ECC_WorldStatic;
+	const FCollisionResponseContainer* QueryResponses = nullptr;
+	const FCollisionQueryParams* Params = nullptr;
+	ECollisionResponse MinResponse = ECR_Block; // Overlap: multi queries also want overlapping bodies
+	bool bIgnoreBlocks = false;
+	int RequiredFlag = PHYSOBJ_AnswersSimple;
+	const FBodyInstance* IgnoredBody = nullptr;
+	bool bHasIgnoreLists = false;
+
+	FQueryFilter(
+		ECollisionChannel InChannel, const FCollisionQueryParams& InParams, const FCollisionResponseParams& InResponses, bool bMulti)
+		: Channel(InChannel), QueryResponses(&InResponses.CollisionResponse), Params(&InParams)
 	{
-		ECollisionChannel Channel = ECC_WorldStatic;
-		const FCollisionResponseContainer* QueryResponses = nullptr;
-		const FCollisionQueryParams* Params = nullptr;
-		ECollisionResponse MinResponse = ECR_Block; // Overlap: multi queries also want overlapping bodies
-		bool bIgnoreBlocks = false;
-		int RequiredFlag = PHYSOBJ_AnswersSimple;
-		const FBodyInstance* IgnoredBody = nullptr;
-		bool bHasIgnoreLists = false;
+		MinResponse = bMulti && !InParams.bIgnoreTouches ? ECR_Overlap : ECR_Block;
+		bIgnoreBlocks = bMulti && InParams.bIgnoreBlocks;
+		RequiredFlag = InParams.bTraceComplex ? PHYSOBJ_AnswersComplex : PHYSOBJ_AnswersSimple;
+		bHasIgnoreLists = InParams.GetIgnoredActors().Num() > 0 || InParams.GetIgnoredComponents().Num() > 0;
+	}
 
-		FQueryFilter(ECollisionChannel InChannel, const FCollisionQueryParams& InParams,
-			const FCollisionResponseParams& InResponses, bool bMulti)
-			: Channel(InChannel), QueryResponses(&InResponses.CollisionResponse), Params(&InParams)
+	ECollisionResponse Evaluate(const btCollisionObject* Object) const
+	{
+		if (!(Object->getUserIndex() & RequiredFlag))
 		{
-			MinResponse = bMulti && !InParams.bIgnoreTouches ? ECR_Overlap : ECR_Block;
-			bIgnoreBlocks = bMulti && InParams.bIgnoreBlocks;
-			RequiredFlag = InParams.bTraceComplex ? PHYSOBJ_AnswersComplex : PHYSOBJ_AnswersSimple;
-			bHasIgnoreLists = InParams.GetIgnoredActors().Num() > 0 || InParams.GetIgnoredComponents().Num() > 0;
+			return ECR_Ignore;
 		}
-
-		ECollisionResponse Evaluate(const btCollisionObject* Object) const
+		const FBodyInstance* Body = GetBodyOf(Object);
+		if (!Body || Body == IgnoredBody)
 		{
-			if (!(Object->getUserIndex() & RequiredFlag))
-			{
-				return ECR_Ignore;
-			}
-			const FBodyInstance* Body = GetBodyOf(Object);
-			if (!Body || Body == IgnoredBody)
-			{
-				return ECR_Ignore;
-			}
-			ECollisionResponse Response;
-			if (!Body->AnswersQuery(Channel, *QueryResponses, Response) || Response < MinResponse ||
-				(bIgnoreBlocks && Response == ECR_Block))
-			{
-				return ECR_Ignore;
-			}
-			if (bHasIgnoreLists && Params->IsIgnored(Body->GetOwnerActor(), Body->GetOwnerComponent()))
-			{
-				return ECR_Ignore;
-			}
-			return Response;
+			return ECR_Ignore;
 		}
-	};
-
-	struct FRawHit
-	{
-		const btCollisionObject* Object = nullptr;
-		btScalar Fraction = 1;
-		btVector3 Normal;     // world, facing the query
-		btVector3 Point;      // world, on the surface (sweeps)
-		int32 FaceIndex = INDEX_NONE;
-		int32 Item = INDEX_NONE;
-		ECollisionResponse Response = ECR_Block;
-		bool bStartPenetrating = false;
-		btScalar PenetrationDepth = 0;
-	};
-
-	// Keeps the nearest hit of each object; for a single query only the nearest blocking one.
-	struct FHitCollector
-	{
-		bool bMulti = false;
-		FRawHit Best;
-		std::vector<FRawHit> Hits;
-
-		// Returns the fraction beyond which nothing more needs reporting.
-		btScalar Add(const FRawHit& Hit, btScalar ClosestBlock)
+		ECollisionResponse Response;
+		if (!Body->AnswersQuery(Channel, *QueryResponses, Response) || Response < MinResponse || (bIgnoreBlocks && Response == ECR_Block))
 		{
-			if (!bMulti)
+			return ECR_Ignore;
+		}
+		if (bHasIgnoreLists && Params->IsIgnored(Body->GetOwnerActor(), Body->GetOwnerComponent()))
+		{
+			return ECR_Ignore;
+		}
+		return Response;
+	}
+};
+
+struct FRawHit
+{
+	const btCollisionObject* Object = nullptr;
+	btScalar Fraction = 1;
+	btVector3 Normal; // world, facing the query
+	btVector3 Point;  // world, on the surface (sweeps)
+	int32 FaceIndex = INDEX_NONE;
+	int32 Item = INDEX_NONE;
+	ECollisionResponse Response = ECR_Block;
+	bool bStartPenetrating = false;
+	btScalar PenetrationDepth = 0;
+};
+
+// Keeps the nearest hit of each object; for a single query only the nearest blocking one.
+struct FHitCollector
+{
+	bool bMulti = false;
+	FRawHit Best;
+	std::vector<FRawHit> Hits;
+
+	// Returns the fraction beyond which nothing more needs reporting.
+	btScalar Add(const FRawHit& Hit, btScalar ClosestBlock)
+	{
+		if (!bMulti)
+		{
+			Best = Hit;
+			return Hit.Fraction;
+		}
+		bool bFound = false;
+		for (FRawHit& Existing : Hits)
+		{
+			if (Existing.Object == Hit.Object)
 			{
-				Best = Hit;
-				return Hit.Fraction;
-			}
-			bool bFound = false;
-			for (FRawHit& Existing : Hits)
-			{
-				if (Existing.Object == Hit.Object)
+				if (Hit.Fraction < Existing.Fraction)
 				{
-					if (Hit.Fraction < Existing.Fraction)
-					{
-						Existing = Hit;
-					}
-					bFound = true;
-					break;
+					Existing = Hit;
 				}
-			}
-			if (!bFound)
-			{
-				Hits.push_back(Hit);
-			}
-			return Hit.Response == ECR_Block && Hit.Fraction < ClosestBlock ? Hit.Fraction : ClosestBlock;
-		}
-	};
-
-	struct FRayCallback : public btCollisionWorld::RayResultCallback
-	{
-		const FQueryFilter& Filter;
-		FHitCollector& Collector;
-		btVector3 Direction;
-
-		FRayCallback(const FQueryFilter& InFilter, FHitCollector& InCollector, const btVector3& From, const btVector3& To)
-			: Filter(InFilter), Collector(InCollector), Direction(To - From)
-		{
-			m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
-		}
-
-		bool needsCollision(btBroadphaseProxy* Proxy) const override
-		{
-			return Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
-		}
-
-		btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
-		{
-			const btCollisionObject* Object = Result.m_collisionObject;
-			btVector3 Normal = bNormalInWorldSpace ? Result.m_hitNormalLocal
-												   : Object->getWorldTransform().getBasis() * Result.m_hitNormalLocal;
-			const int Flags = Object->getUserIndex();
-			const bool bFacesRay = Normal.dot(Direction) <= 0;
-			if (Flags & PHYSOBJ_TriMesh)
-			{
-				const bool bFront = (Flags & PHYSOBJ_Mirrored) ? !bFacesRay : bFacesRay;
-				if (!(Flags & PHYSOBJ_DoubleSided) && !bFront)
-				{
-					return m_closestHitFraction; // the back of a one-sided triangle: look on
-				}
-			}
-			if (!bFacesRay)
-			{
-				Normal = -Normal;
-			}
-			FRawHit Hit;
-			Hit.Object = Object;
-			Hit.Fraction = Result.m_hitFraction;
-			Hit.Normal = Normal.safeNormalize();
-			Hit.Response = Filter.Evaluate(Object);
-			if (Result.m_localShapeInfo)
-			{
-				Hit.FaceIndex = (Flags & PHYSOBJ_TriMesh) ? Result.m_localShapeInfo->m_triangleIndex : INDEX_NONE;
-				Hit.Item = (Flags & PHYSOBJ_TriMesh) ? INDEX_NONE : Result.m_localShapeInfo->m_shapePart;
-			}
-			m_collisionObject = Object;
-			m_closestHitFraction = Collector.Add(Hit, m_closestHitFraction);
-			return m_closestHitFraction;
-		}
-	};
-
-	struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
-	{
-		const FQueryFilter& Filter;
-		FHitCollector& Collector;
-
-		FSweepCallback(const FQueryFilter& InFilter, FHitCollector& InCollector) : Filter(InFilter), Collector(InCollector) {}
-
-		bool needsCollision(btBroadphaseProxy* Proxy) const override
-		{
-			return Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
-		}
-
-		btScalar addSingleResult(btCollisionWorld::LocalConvexResult& Result, bool bNormalInWorldSpace) override
-		{
-			const btCollisionObject* Object = Result.m_hitCollisionObject;
-			FRawHit Hit;
-			Hit.Object = Object;
-			Hit.Fraction = Result.m_hitFraction;
-			Hit.Normal = (bNormalInWorldSpace ? Result.m_hitNormalLocal
-											  : Object->getWorldTransform().getBasis() * Result.m_hitNormalLocal).safeNormalize();
-			Hit.Point = Result.m_hitPointLocal; // Bullet reports the point in world space
-			Hit.Response = Filter.Evaluate(Object);
-			if (Result.m_localShapeInfo)
-			{
-				const bool bTriMesh = (Object->getUserIndex() & PHYSOBJ_TriMesh) != 0;
-				Hit.FaceIndex = bTriMesh ? Result.m_localShapeInfo->m_triangleIndex : INDEX_NONE;
-				Hit.Item = bTriMesh ? INDEX_NONE : Result.m_localShapeInfo->m_shapePart;
-			}
-			m_closestHitFraction = Collector.Add(Hit, m_closestHitFraction);
-			return m_closestHitFraction;
-		}
-	};
-
-	// Bodies that a shape placed somewhere overlaps, with the deepest contact of each.
-	struct FContactCallback : public btCollisionWorld::ContactResultCallback
-	{
-		const FQueryFilter& Filter;
-		const btCollisionObject* Probe;
-		FHitCollector& Collector;
-
-		FContactCallback(const FQueryFilter& InFilter, const btCollisionObject* InProbe, FHitCollector& InCollector)
-			: Filter(InFilter), Probe(InProbe), Collector(InCollector)
-		{
-		}
-
-		bool needsCollision(btBroadphaseProxy* Proxy) const override
-		{
-			const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-			return Object != Probe && Filter.Evaluate(Object) != ECR_Ignore;
-		}
-
-		btScalar addSingleResult(btManifoldPoint& Point, const btCollisionObjectWrapper* Wrap0, int, int,
-			const btCollisionObjectWrapper* Wrap1, int, int) override
-		{
-			const btScalar Distance = Point.getDistance();
-			if (Distance >= -OverlapTolerance)
-			{
-				return 0;
-			}
-			const bool bProbeIsA = Wrap0->getCollisionObject() == Probe;
-			const btCollisionObject* Other = bProbeIsA ? Wrap1->getCollisionObject() : Wrap0->getCollisionObject();
-			// The normal on B points at A: it is the way out for A.
-			const btVector3 WayOut = bProbeIsA ? Point.m_normalWorldOnB : -Point.m_normalWorldOnB;
-			for (FRawHit& Existing : Collector.Hits)
-			{
-				if (Existing.Object == Other)
-				{
-					if (-Distance > Existing.PenetrationDepth)
-					{
-						Existing.PenetrationDepth = -Distance;
-						Existing.Normal = WayOut;
-						Existing.Point = bProbeIsA ? Point.getPositionWorldOnB() : Point.getPositionWorldOnA();
-					}
-					return 0;
-				}
-			}
-			FRawHit Hit;
-			Hit.Object = Other;
-			Hit.Fraction = 0;
-			Hit.Normal = WayOut;
-			Hit.Point = bProbeIsA ? Point.getPositionWorldOnB() : Point.getPositionWorldOnA();
-			Hit.Response = Filter.Evaluate(Other);
-			Hit.bStartPenetrating = true;
-			Hit.PenetrationDepth = -Distance;
-			Collector.Hits.push_back(Hit);
-			return 0;
-		}
-	};
-
-	void FillCommon(FHitResult& Out, const FRawHit& Raw, const FVector& Start, const FVector& End)
-	{
-		const FBodyInstance* Body = GetBodyOf(Raw.Object);
-		Out.TraceStart = Start;
-		Out.TraceEnd = End;
-		Out.Time = float(Raw.Fraction);
-		Out.bBlockingHit = Raw.Response == ECR_Block;
-		Out.bStartPenetrating = Raw.bStartPenetrating;
-		Out.PenetrationDepth = float(Raw.PenetrationDepth) * BulletUnits::CmPerMetre;
-		Out.FaceIndex = Raw.FaceIndex;
-		Out.Item = Raw.Item;
-		Out.Actor = Body->GetOwnerActor();
-		Out.Component = Body->GetOwnerComponent();
-	}
-
-	// Bullet's fast ray cast against convex shapes gives the normal of round shapes only roughly; theirs
-	// is known exactly from the hit point.
-	btVector3 RoundShapeNormal(const btCollisionObject* Object, const btVector3& HitPoint, const btVector3& Approximate)
-	{
-		const btCollisionShape* Shape = Object->getCollisionShape();
-		const btTransform& World = Object->getWorldTransform();
-		btVector3 Centre = World.getOrigin();
-		if (Shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
-		{
-			const btCapsuleShape* Capsule = static_cast<const btCapsuleShape*>(Shape);
-			const btVector3 Axis = World.getBasis().getColumn(Capsule->getUpAxis());
-			const btScalar Half = Capsule->getHalfHeight();
-			Centre += Axis * btClamped((HitPoint - Centre).dot(Axis), -Half, Half);
-		}
-		else if (Shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
-		{
-			return Approximate;
-		}
-		const btVector3 Normal = HitPoint - Centre;
-		return Normal.length2() > btScalar(1e-12) ? Normal.normalized() : Approximate;
-	}
-
-	void FillTraceHit(FHitResult& Out, const FRawHit& Raw, const FVector& Start, const FVector& End)
-	{
-		FillCommon(Out, Raw, Start, End);
-		Out.Location = Start + (End - Start) * Out.Time;
-		Out.ImpactPoint = Out.Location;
-		Out.Distance = (Out.Location - Start).Size();
-		Out.ImpactNormal = FromBtDirection(RoundShapeNormal(Raw.Object, ToBtPosition(Out.Location), Raw.Normal));
-		Out.Normal = Out.ImpactNormal;
-	}
-
-	// The direction from the contact back to the swept shape's centre.
-	FVector ShapeNormal(const FCollisionShape& Shape, const FVector& Centre, const FQuat& Rot, const FVector& Contact,
-		const FVector& Fallback)
-	{
-		FVector Closest = Centre;
-		if (Shape.IsCapsule())
-		{
-			const FVector Axis = Rot.RotateVector(FVector(0.f, 0.f, 1.f));
-			const float Half = Shape.GetCapsuleHalfHeight() - Shape.GetCapsuleRadius();
-			const float Along = FMath::Clamp((Contact - Centre) | Axis, -Half, Half);
-			Closest = Centre + Axis * Along;
-		}
-		else if (!Shape.IsSphere())
-		{
-			return Fallback;
-		}
-		const FVector Normal = (Closest - Contact).GetSafeNormal();
-		return Normal.IsZero() ? Fallback : Normal;
-	}
-
-	void FillSweepHit(FHitResult& Out, const FRawHit& Raw, const FVector& Start, const FVector& End,
-		const FCollisionShape& Shape, const FQuat& Rot)
-	{
-		FillCommon(Out, Raw, Start, End);
-		Out.Location = Start + (End - Start) * Out.Time;
-		Out.Distance = (Out.Location - Start).Size();
-		Out.ImpactPoint = FromBtPosition(Raw.Point);
-		Out.ImpactNormal = FromBtDirection(Raw.Normal);
-		Out.Normal = Raw.bStartPenetrating ? Out.ImpactNormal : ShapeNormal(Shape, Out.Location, Rot, Out.ImpactPoint, Out.ImpactNormal);
-	}
-
-	// Nearest first; a multi query ends with its first blocking hit.
-	void SortAndCut(std::vector<FRawHit>& Hits)
-	{
-		std::stable_sort(Hits.begin(), Hits.end(), [](const FRawHit& A, const FRawHit& B) { return A.Fraction < B.Fraction; });
-		for (size_t i = 0; i < Hits.size(); ++i)
-		{
-			if (Hits[i].Response == ECR_Block)
-			{
-				Hits.resize(i + 1);
+				bFound = true;
 				break;
 			}
 		}
+		if (!bFound)
+		{
+			Hits.push_back(Hit);
+		}
+		return Hit.Response == ECR_Block && Hit.Fraction < ClosestBlock ? Hit.Fraction : ClosestBlock;
+	}
+};
+
+struct FRayCallback : public btCollisionWorld::RayResultCallback
+{
+	const FQueryFilter& Filter;
+	FHitCollector& Collector;
+	btVector3 Direction;
+
+	FRayCallback(const FQueryFilter& InFilter, FHitCollector& InCollector, const btVector3& From, const btVector3& To)
+		: Filter(InFilter), Collector(InCollector), Direction(To - From)
+	{
+		m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
 	}
 
-	bool IsZeroLength(const FVector& Start, const FVector& End)
+	bool needsCollision(btBroadphaseProxy* Proxy) const override
 	{
-		return (End - Start).SizeSquared() < 1.e-8f;
+		return Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
 	}
+
+	btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
+	{
+		const btCollisionObject* Object = Result.m_collisionObject;
+		btVector3 Normal = bNormalInWorldSpace ? Result.m_hitNormalLocal : Object->getWorldTransform().getBasis() * Result.m_hitNormalLocal;
+		const int Flags = Object->getUserIndex();
+		const bool bFacesRay = Normal.dot(Direction) <= 0;
+		if (Flags & PHYSOBJ_TriMesh)
+		{
+			const bool bFront = (Flags & PHYSOBJ_Mirrored) ? !bFacesRay : bFacesRay;
+			if (!(Flags & PHYSOBJ_DoubleSided) && !bFront)
+			{
+				return m_closestHitFraction; // the back of a one-sided triangle: look on
+			}
+		}
+		if (!bFacesRay)
+		{
+			Normal = -Normal;
+		}
+		FRawHit Hit;
+		Hit.Object = Object;
+		Hit.Fraction = Result.m_hitFraction;
+		Hit.Normal = Normal.safeNormalize();
+		Hit.Response = Filter.Evaluate(Object);
+		if (Result.m_localShapeInfo)
+		{
+			Hit.FaceIndex = (Flags & PHYSOBJ_TriMesh) ? Result.m_localShapeInfo->m_triangleIndex : INDEX_NONE;
+			Hit.Item = (Flags & PHYSOBJ_TriMesh) ? INDEX_NONE : Result.m_localShapeInfo->m_shapePart;
+		}
+		m_collisionObject = Object;
+		m_closestHitFraction = Collector.Add(Hit, m_closestHitFraction);
+		return m_closestHitFraction;
+	}
+};
+
+struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
+{
+	const FQueryFilter& Filter;
+	FHitCollector& Collector;
+
+	FSweepCallback(const FQueryFilter& InFilter, FHitCollector& InCollector) : Filter(InFilter), Collector(InCollector) {}
+
+	bool needsCollision(btBroadphaseProxy* Proxy) const override
+	{
+		return Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
+	}
+
+	btScalar addSingleResult(btCollisionWorld::LocalConvexResult& Result, bool bNormalInWorldSpace) override
+	{
+		const btCollisionObject* Object = Result.m_hitCollisionObject;
+		FRawHit Hit;
+		Hit.Object = Object;
+		Hit.Fraction = Result.m_hitFraction;
+		Hit.Normal = (bNormalInWorldSpace ? Result.m_hitNormalLocal : Object->getWorldTransform().getBasis() * Result.m_hitNormalLocal)
+						 .safeNormalize();
+		Hit.Point = Result.m_hitPointLocal; // Bullet reports the point in world space
+		Hit.Response = Filter.Evaluate(Object);
+		if (Result.m_localShapeInfo)
+		{
+			const bool bTriMesh = (Object->getUserIndex() & PHYSOBJ_TriMesh) != 0;
+			Hit.FaceIndex = bTriMesh ? Result.m_localShapeInfo->m_triangleIndex : INDEX_NONE;
+			Hit.Item = bTriMesh ? INDEX_NONE : Result.m_localShapeInfo->m_shapePart;
+		}
+		m_closestHitFraction = Collector.Add(Hit, m_closestHitFraction);
+		return m_closestHitFraction;
+	}
+};
+
+// Bodies that a shape placed somewhere overlaps, with the deepest contact of each.
+struct FContactCallback : public btCollisionWorld::ContactResultCallback
+{
+	const FQueryFilter& Filter;
+	const btCollisionObject* Probe;
+	FHitCollector& Collector;
+
+	FContactCallback(const FQueryFilter& InFilter, const btCollisionObject* InProbe, FHitCollector& InCollector)
+		: Filter(InFilter), Probe(InProbe), Collector(InCollector)
+	{
+	}
+
+	bool needsCollision(btBroadphaseProxy* Proxy) const override
+	{
+		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+		return Object != Probe && Filter.Evaluate(Object) != ECR_Ignore;
+	}
+
+	btScalar addSingleResult(
+		btManifoldPoint& Point, const btCollisionObjectWrapper* Wrap0, int, int, const btCollisionObjectWrapper* Wrap1, int, int) override
+	{
+		const btScalar Distance = Point.getDistance();
+		if (Distance >= -OverlapTolerance)
+		{
+			return 0;
+		}
+		const bool bProbeIsA = Wrap0->getCollisionObject() == Probe;
+		const btCollisionObject* Other = bProbeIsA ? Wrap1->getCollisionObject() : Wrap0->getCollisionObject();
+		// The normal on B points at A: it is the way out for A.
+		const btVector3 WayOut = bProbeIsA ? Point.m_normalWorldOnB : -Point.m_normalWorldOnB;
+		for (FRawHit& Existing : Collector.Hits)
+		{
+			if (Existing.Object == Other)
+			{
+				if (-Distance > Existing.PenetrationDepth)
+				{
+					Existing.PenetrationDepth = -Distance;
+					Existing.Normal = WayOut;
+					Existing.Point = bProbeIsA ? Point.getPositionWorldOnB() : Point.getPositionWorldOnA();
+				}
+				return 0;
+			}
+		}
+		FRawHit Hit;
+		Hit.Object = Other;
+		Hit.Fraction = 0;
+		Hit.Normal = WayOut;
+		Hit.Point = bProbeIsA ? Point.getPositionWorldOnB() : Point.getPositionWorldOnA();
+		Hit.Response = Filter.Evaluate(Other);
+		Hit.bStartPenetrating = true;
+		Hit.PenetrationDepth = -Distance;
+		Collector.Hits.push_back(Hit);
+		return 0;
+	}
+};
+
+void FillCommon(FHitResult& Out, const FRawHit& Raw, const FVector& Start, const FVector& End)
+{
+	const FBodyInstance* Body = GetBodyOf(Raw.Object);
+	Out.TraceStart = Start;
+	Out.TraceEnd = End;
+	Out.Time = float(Raw.Fraction);
+	Out.bBlockingHit = Raw.Response == ECR_Block;
+	Out.bStartPenetrating = Raw.bStartPenetrating;
+	Out.PenetrationDepth = float(Raw.PenetrationDepth) * BulletUnits::CmPerMetre;
+	Out.FaceIndex = Raw.FaceIndex;
+	Out.Item = Raw.Item;
+	Out.Actor = Body->GetOwnerActor();
+	Out.Component = Body->GetOwnerComponent();
+}
+
+// Bullet's fast ray cast against convex shapes gives the normal of round shapes only roughly; theirs
+// is known exactly from the hit point.
+btVector3 RoundShapeNormal(const btCollisionObject* Object, const btVector3& HitPoint, const btVector3& Approximate)
+{
+	const btCollisionShape* Shape = Object->getCollisionShape();
+	const btTransform& World = Object->getWorldTransform();
+	btVector3 Centre = World.getOrigin();
+	if (Shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
+	{
+		const btCapsuleShape* Capsule = static_cast<const btCapsuleShape*>(Shape);
+		const btVector3 Axis = World.getBasis().getColumn(Capsule->getUpAxis());
+		const btScalar Half = Capsule->getHalfHeight();
+		Centre += Axis * btClamped((HitPoint - Centre).dot(Axis), -Half, Half);
+	}
+	else if (Shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+	{
+		return Approximate;
+	}
+	const btVector3 Normal = HitPoint - Centre;
+	return Normal.length2() > btScalar(1e-12) ? Normal.normalized() : Approximate;
+}
+
+void FillTraceHit(FHitResult& Out, const FRawHit& Raw, const FVector& Start, const FVector& End)
+{
+	FillCommon(Out, Raw, Start, End);
+	Out.Location = Start + (End - Start) * Out.Time;
+	Out.ImpactPoint = Out.Location;
+	Out.Distance = (Out.Location - Start).Size();
+	Out.ImpactNormal = FromBtDirection(RoundShapeNormal(Raw.Object, ToBtPosition(Out.Location), Raw.Normal));
+	Out.Normal = Out.ImpactNormal;
+}
+
+// The direction from the contact back to the swept shape's centre.
+FVector ShapeNormal(const FCollisionShape& Shape, const FVector& Centre, const FQuat& Rot, const FVector& Contact, const FVector& Fallback)
+{
+	FVector Closest = Centre;
+	if (Shape.IsCapsule())
+	{
+		const FVector Axis = Rot.RotateVector(FVector(0.f, 0.f, 1.f));
+		const float Half = Shape.GetCapsuleHalfHeight() - Shape.GetCapsuleRadius();
+		const float Along = FMath::Clamp((Contact - Centre) | Axis, -Half, Half);
+		Closest = Centre + Axis * Along;
+	}
+	else if (!Shape.IsSphere())
+	{
+		return Fallback;
+	}
+	const FVector Normal = (Closest - Contact).GetSafeNormal();
+	return Normal.IsZero() ? Fallback : Normal;
+}
+
+void FillSweepHit(
+	FHitResult& Out, const FRawHit& Raw, const FVector& Start, const FVector& End, const FCollisionShape& Shape, const FQuat& Rot)
+{
+	FillCommon(Out, Raw, Start, End);
+	Out.Location = Start + (End - Start) * Out.Time;
+	Out.Distance = (Out.Location - Start).Size();
+	Out.ImpactPoint = FromBtPosition(Raw.Point);
+	Out.ImpactNormal = FromBtDirection(Raw.Normal);
+	Out.Normal = Raw.bStartPenetrating ? Out.ImpactNormal : ShapeNormal(Shape, Out.Location, Rot, Out.ImpactPoint, Out.ImpactNormal);
+}
+
+// Nearest first; a multi query ends with its first blocking hit.
+void SortAndCut(std::vector<FRawHit>& Hits)
+{
+	std::stable_sort(Hits.begin(), Hits.end(), [](const FRawHit& A, const FRawHit& B) { return A.Fraction < B.Fraction; });
+	for (size_t i = 0; i < Hits.size(); ++i)
+	{
+		if (Hits[i].Response == ECR_Block)
+		{
+			Hits.resize(i + 1);
+			break;
+		}
+	}
+}
+
+bool IsZeroLength(const FVector& Start, const FVector& End)
+{
+	return (End - Start).SizeSquared() < 1.e-8f;
+}
 }
 
 FPhysScene::FPhysScene() : Impl(std::make_unique<FPhysSceneImpl>())
@@ -395,69 +392,68 @@ int32 FPhysScene::GetNumBodies() const
 
 namespace
 {
-	void RunRay(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollector& Collector, const FVector& Start,
-		const FVector& End)
-	{
-		const btVector3 From = ToBtPosition(Start);
-		const btVector3 To = ToBtPosition(End);
-		FRayCallback Callback(Filter, Collector, From, To);
-		Impl.World->rayTest(From, To, Callback);
-	}
+void RunRay(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollector& Collector, const FVector& Start, const FVector& End)
+{
+	const btVector3 From = ToBtPosition(Start);
+	const btVector3 To = ToBtPosition(End);
+	FRayCallback Callback(Filter, Collector, From, To);
+	Impl.World->rayTest(From, To, Callback);
+}
 
-	// The starting overlaps of a shape at Start, as hits at Time 0.
-	void CollectStartOverlaps(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, const btConvexShape* Shape,
-		const btTransform& At, FHitCollector& Out)
+// The starting overlaps of a shape at Start, as hits at Time 0.
+void CollectStartOverlaps(
+	const FPhysSceneImpl& Impl, const FQueryFilter& Filter, const btConvexShape* Shape, const btTransform& At, FHitCollector& Out)
+{
+	btCollisionObject Probe;
+	Probe.setCollisionShape(const_cast<btConvexShape*>(Shape));
+	Probe.setWorldTransform(At);
+	FHitCollector Contacts;
+	Contacts.bMulti = true;
+	FContactCallback Callback(Filter, &Probe, Contacts);
+	const_cast<btCollisionWorld*>(Impl.World.get())->contactTest(&Probe, Callback);
+	const FRawHit* Deepest = nullptr;
+	for (const FRawHit& Hit : Contacts.Hits)
 	{
-		btCollisionObject Probe;
-		Probe.setCollisionShape(const_cast<btConvexShape*>(Shape));
-		Probe.setWorldTransform(At);
-		FHitCollector Contacts;
-		Contacts.bMulti = true;
-		FContactCallback Callback(Filter, &Probe, Contacts);
-		const_cast<btCollisionWorld*>(Impl.World.get())->contactTest(&Probe, Callback);
-		const FRawHit* Deepest = nullptr;
-		for (const FRawHit& Hit : Contacts.Hits)
+		if (Out.bMulti)
 		{
-			if (Out.bMulti)
-			{
-				Out.Add(Hit, 1);
-			}
-			else if (Hit.Response == ECR_Block && (!Deepest || Hit.PenetrationDepth > Deepest->PenetrationDepth))
-			{
-				Deepest = &Hit;
-			}
+			Out.Add(Hit, 1);
 		}
-		if (Deepest)
+		else if (Hit.Response == ECR_Block && (!Deepest || Hit.PenetrationDepth > Deepest->PenetrationDepth))
 		{
-			Out.Best = *Deepest;
+			Deepest = &Hit;
 		}
 	}
-
-	// Sweep Shape (already in metres) from Start to End; Collector gets the hits.
-	void RunSweep(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollector& Collector, const btConvexShape* Shape,
-		const btTransform& Offset, const FVector& Start, const FVector& End, const FQuat& Rot, bool bFindInitialOverlaps)
+	if (Deepest)
 	{
-		const btTransform From = ToBtTransform(Start, Rot) * Offset;
-		const btTransform To = ToBtTransform(End, Rot) * Offset;
-		if (!IsZeroLength(Start, End))
-		{
-			FSweepCallback Callback(Filter, Collector);
-			Impl.World->convexSweepTest(Shape, From, To, Callback);
-		}
-		// Bullet's sweep does not tell a start inside a body from a touch: look closer only when it
-		// found something at the very start (or the sweep has no length).
-		const bool bNearStart = Collector.bMulti
-			? std::any_of(Collector.Hits.begin(), Collector.Hits.end(), [](const FRawHit& H) { return H.Fraction <= StartFractionTolerance; })
-			: (Collector.Best.Object && Collector.Best.Fraction <= StartFractionTolerance);
-		if (bFindInitialOverlaps && (bNearStart || IsZeroLength(Start, End)))
-		{
-			CollectStartOverlaps(Impl, Filter, Shape, From, Collector);
-		}
+		Out.Best = *Deepest;
 	}
 }
 
-bool FPhysScene::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
-	ECollisionChannel TraceChannel, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+// Sweep Shape (already in metres) from Start to End; Collector gets the hits.
+void RunSweep(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollector& Collector, const btConvexShape* Shape,
+	const btTransform& Offset, const FVector& Start, const FVector& End, const FQuat& Rot, bool bFindInitialOverlaps)
+{
+	const btTransform From = ToBtTransform(Start, Rot) * Offset;
+	const btTransform To = ToBtTransform(End, Rot) * Offset;
+	if (!IsZeroLength(Start, End))
+	{
+		FSweepCallback Callback(Filter, Collector);
+		Impl.World->convexSweepTest(Shape, From, To, Callback);
+	}
+	// Bullet's sweep does not tell a start inside a body from a touch: look closer only when it
+	// found something at the very start (or the sweep has no length).
+	const bool bNearStart = Collector.bMulti
+		? std::any_of(Collector.Hits.begin(), Collector.Hits.end(), [](const FRawHit& H) { return H.Fraction <= StartFractionTolerance; })
+		: (Collector.Best.Object && Collector.Best.Fraction <= StartFractionTolerance);
+	if (bFindInitialOverlaps && (bNearStart || IsZeroLength(Start, End)))
+	{
+		CollectStartOverlaps(Impl, Filter, Shape, From, Collector);
+	}
+}
+}
+
+bool FPhysScene::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
 	OutHit = FHitResult(Start, End);
 	if (IsZeroLength(Start, End))
@@ -560,13 +556,13 @@ bool FPhysScene::SweepTestByChannel(const FVector& Start, const FVector& End, co
 
 namespace
 {
-	void RunOverlap(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, const FVector& Pos, const FQuat& Rot,
-		const FCollisionShape& CollisionShape, FHitCollector& Collector)
-	{
-		const FQueryShape Shape(CollisionShape.IsNearlyZero() ? FCollisionShape::MakeSphere(0.01f) : CollisionShape, FVector(1.f, 1.f, 1.f));
-		Collector.bMulti = true;
-		CollectStartOverlaps(Impl, Filter, Shape.Get(), ToBtTransform(Pos, Rot), Collector);
-	}
+void RunOverlap(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, const FVector& Pos, const FQuat& Rot,
+	const FCollisionShape& CollisionShape, FHitCollector& Collector)
+{
+	const FQueryShape Shape(CollisionShape.IsNearlyZero() ? FCollisionShape::MakeSphere(0.01f) : CollisionShape, FVector(1.f, 1.f, 1.f));
+	Collector.bMulti = true;
+	CollectStartOverlaps(Impl, Filter, Shape.Get(), ToBtTransform(Pos, Rot), Collector);
+}
 }
 
 bool FPhysScene::OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
@@ -582,8 +578,9 @@ bool FPhysScene::OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, cons
 	{
 		const FBodyInstance* Body = GetBodyOf(Raw.Object);
 		// A body with a simple and a complex object answers once.
-		if (Body->GetOwnerComponent() && std::any_of(OutOverlaps.begin(), OutOverlaps.end(),
-			[&](const FOverlapResult& O) { return O.Component.Get() == Body->GetOwnerComponent(); }))
+		if (Body->GetOwnerComponent() &&
+			std::any_of(OutOverlaps.begin(), OutOverlaps.end(),
+				[&](const FOverlapResult& O) { return O.Component.Get() == Body->GetOwnerComponent(); }))
 		{
 			continue;
 		}
@@ -617,41 +614,41 @@ bool FPhysScene::OverlapAnyTestByChannel(const FVector& Pos, const FQuat& Rot, E
 
 namespace
 {
-	// The query a component's own body makes when it moves.
-	struct FComponentQuery
-	{
-		FCollisionQueryParams Params;
-		FCollisionResponseParams Responses;
+// The query a component's own body makes when it moves.
+struct FComponentQuery
+{
+	FCollisionQueryParams Params;
+	FCollisionResponseParams Responses;
 
-		FComponentQuery(const FBodyInstance& Body, const FCollisionQueryParams& InParams)
-			: Params(InParams), Responses(Body.GetResponseToChannels())
-		{
-			Params.bTraceComplex = false;
-			Params.AddIgnoredActor(Body.GetOwnerActor());
-		}
-	};
-
-	// The shape a body was made from, at the scale it was made with.
-	FCollisionShape QueryShapeOf(const FCollisionShape& Unscaled, const FVector& Scale)
+	FComponentQuery(const FBodyInstance& Body, const FCollisionQueryParams& InParams)
+		: Params(InParams), Responses(Body.GetResponseToChannels())
 	{
-		switch (Unscaled.ShapeType)
-		{
+		Params.bTraceComplex = false;
+		Params.AddIgnoredActor(Body.GetOwnerActor());
+	}
+};
+
+// The shape a body was made from, at the scale it was made with.
+FCollisionShape QueryShapeOf(const FCollisionShape& Unscaled, const FVector& Scale)
+{
+	switch (Unscaled.ShapeType)
+	{
 		case ECollisionShape::Sphere:
 			return FCollisionShape::MakeSphere(Unscaled.GetSphereRadius() * Scale.GetAbs().GetMin());
 		case ECollisionShape::Capsule:
-			return FCollisionShape::MakeCapsule(Unscaled.GetCapsuleRadius() * Scale.GetAbs().GetMin(),
-				Unscaled.GetCapsuleHalfHeight() * Scale.GetAbs().GetMin());
+			return FCollisionShape::MakeCapsule(
+				Unscaled.GetCapsuleRadius() * Scale.GetAbs().GetMin(), Unscaled.GetCapsuleHalfHeight() * Scale.GetAbs().GetMin());
 		case ECollisionShape::Box:
 			return FCollisionShape::MakeBox(Unscaled.GetBox() * Scale.GetAbs());
 		case ECollisionShape::Line:
 			break;
-		}
-		return FCollisionShape::LineShape;
 	}
+	return FCollisionShape::LineShape;
+}
 }
 
-bool FPhysScene::ComponentSweepSingle(FHitResult& OutHit, const UPrimitiveComponent* Component, const FVector& Start,
-	const FVector& End, const FQuat& Rot, const FCollisionQueryParams& Params) const
+bool FPhysScene::ComponentSweepSingle(FHitResult& OutHit, const UPrimitiveComponent* Component, const FVector& Start, const FVector& End,
+	const FQuat& Rot, const FCollisionQueryParams& Params) const
 {
 	OutHit = FHitResult(Start, End);
 	const FBodyInstance& Body = Component->BodyInstance;
@@ -663,8 +660,8 @@ bool FPhysScene::ComponentSweepSingle(FHitResult& OutHit, const UPrimitiveCompon
 	FQueryFilter Filter(Body.GetObjectType(), Query.Params, Query.Responses, false);
 	Filter.IgnoredBody = &Body;
 	FHitCollector Collector;
-	RunSweep(*Impl, Filter, Collector, Body.PhysBody->SweepShape, Body.PhysBody->SweepShapeOffset, Start, End, Rot,
-		Params.bFindInitialOverlaps);
+	RunSweep(
+		*Impl, Filter, Collector, Body.PhysBody->SweepShape, Body.PhysBody->SweepShapeOffset, Start, End, Rot, Params.bFindInitialOverlaps);
 	if (!Collector.Best.Object)
 	{
 		return false;
@@ -673,8 +670,8 @@ bool FPhysScene::ComponentSweepSingle(FHitResult& OutHit, const UPrimitiveCompon
 	return true;
 }
 
-bool FPhysScene::ComponentOverlapBlocking(TArray<FHitResult>& OutPenetrations, const UPrimitiveComponent* Component,
-	const FVector& Pos, const FQuat& Rot, const FCollisionQueryParams& Params) const
+bool FPhysScene::ComponentOverlapBlocking(TArray<FHitResult>& OutPenetrations, const UPrimitiveComponent* Component, const FVector& Pos,
+	const FQuat& Rot, const FCollisionQueryParams& Params) const
 {
 	OutPenetrations.Reset();
 	const FBodyInstance& Body = Component->BodyInstance;

@@ -28,12 +28,12 @@ public:
 	FPhysScene& operator=(const FPhysScene&) = delete;
 
 	// The first blocking hit; false (and OutHit with Time 1) when nothing blocks.
-	bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
-		ECollisionChannel TraceChannel, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 	// Overlapping hits up to and including the first blocking one, nearest first; true when one blocks.
-	bool LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
-		ECollisionChannel TraceChannel, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	bool LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 	bool LineTraceTestByChannel(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
@@ -52,37 +52,33 @@ public:
 		ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
-	bool SweepTestByChannel(const FVector& Start, const FVector& End, const FQuat& Rot,
-		ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
-		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	bool SweepTestByChannel(const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 
 	// Overlaps of a shape at Pos: every body that blocks or overlaps it.
-	bool OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot,
-		ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
-		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	bool OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 	// True when a blocking body overlaps the shape (the test for spawning).
 	bool OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
-		const FCollisionShape& CollisionShape,
-		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 	// True when any body blocks or overlaps the shape.
 	bool OverlapAnyTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
-		const FCollisionShape& CollisionShape,
-		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 
 	// Sweep a component's own body from Start to End as a move would: its object type is the channel,
 	// its responses the query's, and it ignores itself, its owner actor and whatever Params ignores.
 	// Simple collision only. False with no hit when the component has no body or its body is not one
 	// convex shape (then the move is a teleport).
-	bool ComponentSweepSingle(FHitResult& OutHit, const UPrimitiveComponent* Component, const FVector& Start,
-		const FVector& End, const FQuat& Rot, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+	bool ComponentSweepSingle(FHitResult& OutHit, const UPrimitiveComponent* Component, const FVector& Start, const FVector& End,
+		const FQuat& Rot, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
 	// Every blocking body that the component's own body overlaps at Pos, with the way out of each.
 	// Filled like a sweep hit that starts penetrating: Normal, PenetrationDepth, Component, Actor.
-	bool ComponentOverlapBlocking(TArray<FHitResult>& OutPenetrations, const UPrimitiveComponent* Component,
-		const FVector& Pos, const FQuat& Rot, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+	bool ComponentOverlapBlocking(TArray<FHitResult>& OutPenetrations, const UPrimitiveComponent* Component, const FVector& Pos,
+		const FQuat& Rot, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
 
 	int32 GetNumBodies() const;
 

@@ -29,7 +29,7 @@ REGISTER_CLASS(UProjectileMovementComponent, "/Script/Engine", CLASS_None)
 
 namespace
 {
-	constexpr float MinTickTime = 1.e-6f;
+constexpr float MinTickTime = 1.e-6f;
 }
 
 UProjectileMovementComponent::UProjectileMovementComponent()
@@ -185,8 +185,8 @@ void UProjectileMovementComponent::TickComponent(float DeltaTime, ELevelTick Tic
 
 		const FVector OldVelocity = Velocity;
 		const FVector MoveDelta = ComputeMoveDelta(OldVelocity, TimeTick);
-		const FQuat NewRotation = bRotationFollowsVelocity && !OldVelocity.IsNearlyZero()
-			? OldVelocity.Rotation().Quaternion() : UpdatedComponent->GetComponentQuat();
+		const FQuat NewRotation = bRotationFollowsVelocity && !OldVelocity.IsNearlyZero() ? OldVelocity.Rotation().Quaternion()
+																						  : UpdatedComponent->GetComponentQuat();
 
 		FHitResult Hit;
 		MoveUpdatedComponent(MoveDelta, NewRotation, bSweepCollision, &Hit);

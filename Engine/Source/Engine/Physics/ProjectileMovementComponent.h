@@ -19,14 +19,14 @@ class ENGINE_API UProjectileMovementComponent : public UMovementComponent
 public:
 	UProjectileMovementComponent();
 
-	UPROPERTY() float InitialSpeed = 0.f;   // > 0: the start velocity's length (along the actor's forward by default)
-	UPROPERTY() float MaxSpeed = 0.f;       // 0: no limit
+	UPROPERTY() float InitialSpeed = 0.f; // > 0: the start velocity's length (along the actor's forward by default)
+	UPROPERTY() float MaxSpeed = 0.f;     // 0: no limit
 	UPROPERTY() bool bRotationFollowsVelocity = false;
 	UPROPERTY() bool bShouldBounce = false;
 	UPROPERTY() bool bInitialVelocityInLocalSpace = true; // Velocity at start is in the updated component's frame
 	UPROPERTY() float ProjectileGravityScale = 1.f;
-	UPROPERTY() float Bounciness = 0.6f;    // share of the normal speed kept by a bounce
-	UPROPERTY() float Friction = 0.2f;      // share of the tangential speed lost by a bounce
+	UPROPERTY() float Bounciness = 0.6f;                           // share of the normal speed kept by a bounce
+	UPROPERTY() float Friction = 0.2f;                             // share of the tangential speed lost by a bounce
 	UPROPERTY() float BounceVelocityStopSimulatingThreshold = 5.f; // cm/s
 	UPROPERTY() bool bSweepCollision = true;
 	UPROPERTY() bool bForceSubStepping = false;

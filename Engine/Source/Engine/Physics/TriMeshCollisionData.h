@@ -18,9 +18,9 @@ struct FTriMeshCollisionData
 {
 	TArray<FVector> Vertices;
 	TArray<FTriIndices> Indices;
-	TArray<uint16> MaterialIndices;          // one per triangle, or empty
-	TArray<TArray<FVector2D>> UVs;           // texture-coordinate sets; cooking ignores them
-	bool bFlipNormals = false;               // the triangles' front faces wind the other way
-	bool bDeformableMesh = false;            // the mesh may be re-cooked often: favour cooking speed
+	TArray<uint16> MaterialIndices; // one per triangle, or empty
+	TArray<TArray<FVector2D>> UVs;  // texture-coordinate sets; cooking ignores them
+	bool bFlipNormals = false;      // the triangles' front faces wind the other way
+	bool bDeformableMesh = false;   // the mesh may be re-cooked often: favour cooking speed
 	bool bFastCook = false;
 };

@@ -10,9 +10,9 @@ struct FCanvasItem
 {
 	enum class EKind : uint8
 	{
-		Rect,     // Position, Size
-		Text,     // Position (top left of the first line), Text, Scale
-		Line,     // Position to End, Thickness
+		Rect, // Position, Size
+		Text, // Position (top left of the first line), Text, Scale
+		Line, // Position to End, Thickness
 	};
 	EKind Kind = EKind::Rect;
 	FVector2D Position = FVector2D(0.f, 0.f);

@@ -6,10 +6,7 @@
 class ENGINE_API FColoredMaterialRenderProxy : public FMaterialRenderProxy
 {
 public:
-	FColoredMaterialRenderProxy(const FMaterialRenderProxy* InParent, const FLinearColor& InColor)
-		: Parent(InParent), Color(InColor)
-	{
-	}
+	FColoredMaterialRenderProxy(const FMaterialRenderProxy* InParent, const FLinearColor& InColor) : Parent(InParent), Color(InColor) {}
 
 	void GetRenderParameters(FMaterialRenderParameters& OutParameters) const override
 	{

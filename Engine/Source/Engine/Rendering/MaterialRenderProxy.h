@@ -9,14 +9,14 @@ class UMaterialInterface;
 struct FMaterialRenderParameters
 {
 	FLinearColor BaseColor = FLinearColor(1.f, 1.f, 1.f, 1.f); // linear; multiplies the vertex colour
-	bool bUseVertexColor = true;         // vertex colour (sRGB) as base colour
-	bool bUseSurfaceChannels = true;     // metallic, specular (UV1) and roughness, emissive (UV2) per vertex
-	float Metallic = 0.f;                // used when the surface channels are not read
+	bool bUseVertexColor = true;                               // vertex colour (sRGB) as base colour
+	bool bUseSurfaceChannels = true;                           // metallic, specular (UV1) and roughness, emissive (UV2) per vertex
+	float Metallic = 0.f;                                      // used when the surface channels are not read
 	float Specular = 0.5f;
 	float Roughness = 0.5f;
 	float Emissive = 0.f;
-	float EmissiveScale = 1.f;           // multiplies the emissive value, per vertex or constant
-	float Opacity = 1.f;                 // translucent and additive materials
+	float EmissiveScale = 1.f; // multiplies the emissive value, per vertex or constant
+	float Opacity = 1.f;       // translucent and additive materials
 	bool bUnlit = false;
 	bool bTwoSided = false;
 	bool bTranslucent = false;

@@ -40,7 +40,7 @@ struct FMeshBatch
 	EPrimitiveType Type = PT_TriangleList;
 	uint8 DepthPriorityGroup = SDPG_World;
 	bool bWireframe = false;
-	bool ReverseCulling = false;       // the primitive's transform mirrors it: swap the culled face
+	bool ReverseCulling = false; // the primitive's transform mirrors it: swap the culled face
 	bool bDisableBackfaceCulling = false;
 	bool CastShadow = true;
 	bool bUseForMaterial = true;

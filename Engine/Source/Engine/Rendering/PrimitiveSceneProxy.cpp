@@ -35,9 +35,7 @@ FSceneInterface* FindScene(const UPrimitiveComponent* Component)
 } // namespace
 
 FPrimitiveSceneProxy::FPrimitiveSceneProxy(const UPrimitiveComponent* InComponent, FName InResourceName)
-	: Scene(FindScene(InComponent))
-	, ResourceName(InResourceName)
-	, OwnerActor(InComponent ? InComponent->GetOwner() : nullptr)
+	: Scene(FindScene(InComponent)), ResourceName(InResourceName), OwnerActor(InComponent ? InComponent->GetOwner() : nullptr)
 {
 	if (!InComponent)
 	{
@@ -48,8 +46,8 @@ FPrimitiveSceneProxy::FPrimitiveSceneProxy(const UPrimitiveComponent* InComponen
 
 	// The component's placement now; the scene sends it again with every move.
 	const FTransform& Transform = InComponent->GetComponentTransform();
-	SetTransform(Transform.ToMatrixWithScale(), InComponent->Bounds, InComponent->CalcBounds(FTransform::Identity),
-		Transform.GetLocation());
+	SetTransform(
+		Transform.ToMatrixWithScale(), InComponent->Bounds, InComponent->CalcBounds(FTransform::Identity), Transform.GetLocation());
 
 	bDrawInGame = InComponent->IsVisible() && !(Owner && Owner->IsHidden());
 	bCastShadow = InComponent->CastShadow;
@@ -72,8 +70,8 @@ FPrimitiveViewRelevance FPrimitiveSceneProxy::GetViewRelevance(const FSceneView*
 	return Relevance;
 }
 
-void FPrimitiveSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*>&, const FSceneViewFamily&, uint32,
-	FMeshElementCollector&) const
+void FPrimitiveSceneProxy::GetDynamicMeshElements(
+	const TArray<const FSceneView*>&, const FSceneViewFamily&, uint32, FMeshElementCollector&) const
 {
 }
 
@@ -105,8 +103,8 @@ bool FPrimitiveSceneProxy::IsShadowCast(const FSceneView* View) const
 	return bDrawInGame && (!bOnlyOwnerSee || IsShown(View));
 }
 
-void FPrimitiveSceneProxy::SetTransform(const FMatrix& InLocalToWorld, const FBoxSphereBounds& InBounds,
-	const FBoxSphereBounds& InLocalBounds, FVector InActorPosition)
+void FPrimitiveSceneProxy::SetTransform(
+	const FMatrix& InLocalToWorld, const FBoxSphereBounds& InBounds, const FBoxSphereBounds& InLocalBounds, FVector InActorPosition)
 {
 	LocalToWorld = InLocalToWorld;
 	bIsLocalToWorldDeterminantNegative = LocalToWorld.RotDeterminant() < 0.f;

@@ -28,8 +28,8 @@ public:
 	// What the primitive contributes to a view; none by default.
 	virtual FPrimitiveViewRelevance GetViewRelevance(const FSceneView* View) const;
 	// Adds the primitive's meshes for every view whose bit is set in VisibilityMap (bit i: Views[i]).
-	virtual void GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily& ViewFamily,
-		uint32 VisibilityMap, FMeshElementCollector& Collector) const;
+	virtual void GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily& ViewFamily, uint32 VisibilityMap,
+		FMeshElementCollector& Collector) const;
 	virtual bool CanBeOccluded() const { return true; }
 	// Bytes this proxy holds: its own size plus what it allocated.
 	virtual uint32 GetMemoryFootprint() const = 0;
@@ -69,8 +69,8 @@ public:
 	FPrimitiveSceneInfo* GetPrimitiveSceneInfo() const { return PrimitiveSceneInfo; }
 
 	// Scene side (rendering thread).
-	void SetTransform(const FMatrix& InLocalToWorld, const FBoxSphereBounds& InBounds, const FBoxSphereBounds& InLocalBounds,
-		FVector InActorPosition);
+	void SetTransform(
+		const FMatrix& InLocalToWorld, const FBoxSphereBounds& InBounds, const FBoxSphereBounds& InLocalBounds, FVector InActorPosition);
 	void SetPrimitiveSceneInfo(FPrimitiveSceneInfo* InInfo) { PrimitiveSceneInfo = InInfo; }
 	void SetSelection(bool bInSelected, bool bInHovered)
 	{

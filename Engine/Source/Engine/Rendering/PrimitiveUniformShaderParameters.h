@@ -29,14 +29,15 @@ static_assert(sizeof(FPrimitiveUniformShaderParameters) % 16 == 0, "uniform rows
 
 // The constants of a primitive placed by LocalToWorld, with its world and local bounds.
 inline FPrimitiveUniformShaderParameters GetPrimitiveUniformShaderParameters(const FMatrix& LocalToWorld, FVector ActorPosition,
-	const FBoxSphereBounds& WorldBounds, const FBoxSphereBounds& LocalBounds, bool bReceivesDecals,
-	bool bHasDistanceFieldRepresentation, bool bHasCapsuleRepresentation, bool bUseSingleSampleShadowFromStationaryLights,
-	bool bUseEditorDepthTest, float LpvBiasMultiplier = 1.0f)
+	const FBoxSphereBounds& WorldBounds, const FBoxSphereBounds& LocalBounds, bool bReceivesDecals, bool bHasDistanceFieldRepresentation,
+	bool bHasCapsuleRepresentation, bool bUseSingleSampleShadowFromStationaryLights, bool bUseEditorDepthTest,
+	float LpvBiasMultiplier = 1.0f)
 {
 	FPrimitiveUniformShaderParameters Result;
 	Result.LocalToWorld = LocalToWorld;
 	Result.WorldToLocal = LocalToWorld.Inverse();
-	Result.ObjectWorldPositionAndRadius = FVector4(WorldBounds.Origin.X, WorldBounds.Origin.Y, WorldBounds.Origin.Z, WorldBounds.SphereRadius);
+	Result.ObjectWorldPositionAndRadius = FVector4(
+		WorldBounds.Origin.X, WorldBounds.Origin.Y, WorldBounds.Origin.Z, WorldBounds.SphereRadius);
 	Result.ObjectBounds = FVector4(WorldBounds.BoxExtent.X, WorldBounds.BoxExtent.Y, WorldBounds.BoxExtent.Z, 0.f);
 	const FVector LocalMin = LocalBounds.Origin - LocalBounds.BoxExtent;
 	const FVector LocalMax = LocalBounds.Origin + LocalBounds.BoxExtent;
@@ -54,7 +55,7 @@ inline TUniformBufferRef<FPrimitiveUniformShaderParameters> CreatePrimitiveUnifo
 	float LpvBiasMultiplier = 1.0f)
 {
 	return TUniformBufferRef<FPrimitiveUniformShaderParameters>::CreateUniformBufferImmediate(
-		GetPrimitiveUniformShaderParameters(LocalToWorld, WorldBounds.Origin, WorldBounds, LocalBounds, bReceivesDecals, false,
-			false, false, bUseEditorDepthTest, LpvBiasMultiplier),
+		GetPrimitiveUniformShaderParameters(LocalToWorld, WorldBounds.Origin, WorldBounds, LocalBounds, bReceivesDecals, false, false,
+			false, bUseEditorDepthTest, LpvBiasMultiplier),
 		UniformBuffer_MultiFrame);
 }

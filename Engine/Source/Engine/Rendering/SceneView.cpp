@@ -8,8 +8,8 @@
 namespace
 {
 // Camera axes (X forward, Y right, Z up) to view axes (X right, Y up, Z forward).
-const FMatrix ViewAxesSwizzle(FPlane(0.f, 0.f, 1.f, 0.f), FPlane(1.f, 0.f, 0.f, 0.f), FPlane(0.f, 1.f, 0.f, 0.f),
-	FPlane(0.f, 0.f, 0.f, 1.f));
+const FMatrix ViewAxesSwizzle(
+	FPlane(0.f, 0.f, 1.f, 0.f), FPlane(1.f, 0.f, 0.f, 0.f), FPlane(0.f, 1.f, 0.f, 0.f), FPlane(0.f, 0.f, 0.f, 1.f));
 
 // The plane where clip coordinate A + B >= 0 stops holding, as an FPlane whose PlaneDot is negative
 // inside and whose normal is unit length.
@@ -26,14 +26,9 @@ FPlane MakeOutwardPlane(const FMatrix& M, int32 ColumnA, int32 ColumnB, float Si
 } // namespace
 
 FSceneView::FSceneView(const FSceneViewFamily* InFamily, const FSceneViewInitOptions& Options)
-	: Family(InFamily)
-	, ViewLocation(Options.ViewLocation)
-	, ViewRotation(Options.ViewRotation)
-	, FOV(FMath::Clamp(Options.FOV, 1.f, 170.f))
-	, NearClippingDistance(FMath::Max(Options.NearClippingPlane, 0.01f))
-	, ViewRectMin(Options.ViewRectMin)
-	, ViewRectSize(FIntPoint(FMath::Max(Options.ViewRectSize.X, 1), FMath::Max(Options.ViewRectSize.Y, 1)))
-	, ViewActor(Options.ViewActor)
+	: Family(InFamily), ViewLocation(Options.ViewLocation), ViewRotation(Options.ViewRotation), FOV(FMath::Clamp(Options.FOV, 1.f, 170.f)),
+	  NearClippingDistance(FMath::Max(Options.NearClippingPlane, 0.01f)), ViewRectMin(Options.ViewRectMin),
+	  ViewRectSize(FIntPoint(FMath::Max(Options.ViewRectSize.X, 1), FMath::Max(Options.ViewRectSize.Y, 1))), ViewActor(Options.ViewActor)
 {
 	const FMatrix ViewRotationMatrix = FRotationMatrix(ViewRotation).GetTransposed() * ViewAxesSwizzle;
 
@@ -88,8 +83,8 @@ bool FSceneView::ProjectWorldToScreen(const FSceneViewInitOptions& Options, cons
 	return FSceneView(nullptr, Options).WorldToPixel(WorldPoint, OutPixel);
 }
 
-void FSceneView::DeprojectScreenToWorld(const FSceneViewInitOptions& Options, const FVector2D& Pixel, FVector& OutOrigin,
-	FVector& OutDirection)
+void FSceneView::DeprojectScreenToWorld(
+	const FSceneViewInitOptions& Options, const FVector2D& Pixel, FVector& OutOrigin, FVector& OutDirection)
 {
 	FSceneView(nullptr, Options).DeprojectPixel(Pixel, OutOrigin, OutDirection);
 }

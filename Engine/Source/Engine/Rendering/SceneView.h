@@ -17,11 +17,11 @@ struct FSceneViewInitOptions
 {
 	FVector ViewLocation = FVector(0.f, 0.f, 0.f);
 	FRotator ViewRotation = FRotator(0.f, 0.f, 0.f);
-	float FOV = 90.f;                      // horizontal, degrees
-	float NearClippingPlane = 10.f;        // units; the far plane is at infinity
+	float FOV = 90.f;                        // horizontal, degrees
+	float NearClippingPlane = 10.f;          // units; the far plane is at infinity
 	FIntPoint ViewRectMin = FIntPoint(0, 0); // pixels, top left
 	FIntPoint ViewRectSize = FIntPoint(1280, 720);
-	const AActor* ViewActor = nullptr;     // for owner-only / owner-hidden primitives
+	const AActor* ViewActor = nullptr; // for owner-only / owner-hidden primitives
 };
 
 // One view of a scene, fixed for a frame: its matrices and frustum. Engine axes are X forward, Y right,
@@ -40,9 +40,9 @@ public:
 	FIntPoint ViewRectSize;
 	const AActor* ViewActor;
 
-	FMatrix ViewMatrix;                  // world to view
-	FMatrix ProjectionMatrix;            // view to clip
-	FMatrix ViewProjectionMatrix;        // world to clip
+	FMatrix ViewMatrix;                     // world to view
+	FMatrix ProjectionMatrix;               // view to clip
+	FMatrix ViewProjectionMatrix;           // world to clip
 	FMatrix TranslatedViewProjectionMatrix; // (world - ViewLocation) to clip
 	FMatrix InvTranslatedViewProjectionMatrix;
 	// Planes bounding the view, normals pointing out: left, right, bottom, top, near.
@@ -56,8 +56,8 @@ public:
 	void DeprojectPixel(const FVector2D& Pixel, FVector& OutOrigin, FVector& OutDirection) const;
 	// Both for a view described only by its options (no family), on any thread.
 	static bool ProjectWorldToScreen(const FSceneViewInitOptions& Options, const FVector& WorldPoint, FVector2D& OutPixel);
-	static void DeprojectScreenToWorld(const FSceneViewInitOptions& Options, const FVector2D& Pixel, FVector& OutOrigin,
-		FVector& OutDirection);
+	static void DeprojectScreenToWorld(
+		const FSceneViewInitOptions& Options, const FVector2D& Pixel, FVector& OutOrigin, FVector& OutDirection);
 
 	// True when a sphere at Origin of Radius, or a box of the extent around it, is (partly) inside.
 	bool IntersectsSphere(const FVector& Origin, float Radius) const;

@@ -59,7 +59,8 @@ FSparkParticleSceneProxy::~FSparkParticleSceneProxy()
 void FSparkParticleSceneProxy::SetSparks_GameThread(TArray<FParticleSpark> NewSparks)
 {
 	FSparkParticleSceneProxy* Proxy = this;
-	ENQUEUE_RENDER_COMMAND(SetSparks)([Proxy, NewSparks = MoveTemp(NewSparks)]() mutable { Proxy->SetSparks_RenderThread(MoveTemp(NewSparks)); });
+	ENQUEUE_RENDER_COMMAND(SetSparks)
+	([Proxy, NewSparks = MoveTemp(NewSparks)]() mutable { Proxy->SetSparks_RenderThread(MoveTemp(NewSparks)); });
 }
 
 void FSparkParticleSceneProxy::SetSparks_RenderThread(TArray<FParticleSpark>&& NewSparks)
@@ -67,12 +68,15 @@ void FSparkParticleSceneProxy::SetSparks_RenderThread(TArray<FParticleSpark>&& N
 	using FVertex = FSparkVertexBuffer::FVertex;
 	Sparks = MoveTemp(NewSparks);
 	static const int32 Faces[6][4][3] = {
-		{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-		{{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}}, {{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}},
-		{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+		{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+		{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+		{{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}},
+		{{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}},
+		{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+		{{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
 	};
-	static const FVector Normals[6] = {FVector(0.f, -1.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(0.f, 1.f, 0.f),
-		FVector(-1.f, 0.f, 0.f), FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, -1.f)};
+	static const FVector Normals[6] = {FVector(0.f, -1.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(0.f, 1.f, 0.f), FVector(-1.f, 0.f, 0.f),
+		FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, -1.f)};
 	static const int32 Corners[6] = {0, 2, 1, 0, 3, 2}; // front faces outside
 	const uint32 TangentX = PackNormal(FVector(1.f, 0.f, 0.f));
 	VertexBuffer.Vertices.Reset();
@@ -116,8 +120,8 @@ FPrimitiveViewRelevance FSparkParticleSceneProxy::GetViewRelevance(const FSceneV
 	return Result;
 }
 
-void FSparkParticleSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily&,
-	uint32 VisibilityMap, FMeshElementCollector& Collector) const
+void FSparkParticleSceneProxy::GetDynamicMeshElements(
+	const TArray<const FSceneView*>& Views, const FSceneViewFamily&, uint32 VisibilityMap, FMeshElementCollector& Collector) const
 {
 	if (Sparks.Num() == 0 || !VertexBuffer.VertexBufferRHI)
 	{

@@ -12,9 +12,9 @@ class UMaterialInterface;
 struct FParticleSpark
 {
 	FVector Location = FVector(0.f, 0.f, 0.f);
-	float Size = 8.f;       // edge length, units
+	float Size = 8.f; // edge length, units
 	FColor Color = FColor(255, 200, 80, 255);
-	float Emissive = 1.f;   // glow added on top of the lit colour (the surface emissive channel)
+	float Emissive = 1.f; // glow added on top of the lit colour (the surface emissive channel)
 };
 
 // Draws a particle effect as voxel sparks: one lit cube per spark, in world space. The owning

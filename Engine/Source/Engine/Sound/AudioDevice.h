@@ -15,12 +15,12 @@ struct FSoundAttenuationSettings;
 struct ENGINE_API FPlayedSound
 {
 	TWeakObjectPtr<USoundBase> Sound;
-	FString SoundPath;            // the sound's path name, kept for reports after it is gone
+	FString SoundPath; // the sound's path name, kept for reports after it is gone
 	FVector Location = FVector(0.f, 0.f, 0.f);
 	bool bHasLocation = true;     // false for sounds not placed in the world (UI)
 	float VolumeMultiplier = 1.f; // as asked, before the sound's own multiplier
 	float PitchMultiplier = 1.f;
-	float StartTime = 0.f;        // seconds into the sound
+	float StartTime = 0.f;                                 // seconds into the sound
 	TWeakObjectPtr<USoundAttenuation> AttenuationSettings; // none: the sound's own, else none at all
 	TWeakObjectPtr<USoundConcurrency> ConcurrencySettings;
 	float WorldTimeSeconds = 0.f; // when it was asked for

@@ -11,10 +11,10 @@ struct ENGINE_API FSoundAttenuationSettings
 	GENERATED_STRUCT(FSoundAttenuationSettings)
 
 	UPROPERTY() bool bAttenuate = true;
-	UPROPERTY() bool bSpatialize = true;          // pan by direction from the listener
+	UPROPERTY() bool bSpatialize = true;              // pan by direction from the listener
 	UPROPERTY() float AttenuationShapeRadius = 400.f; // cm at full volume
-	UPROPERTY() float FalloffDistance = 3600.f;    // cm from the radius to silence
-	UPROPERTY() float dBAttenuationAtMax = -60.f;  // kept for data; the falloff is linear in volume
+	UPROPERTY() float FalloffDistance = 3600.f;       // cm from the radius to silence
+	UPROPERTY() float dBAttenuationAtMax = -60.f;     // kept for data; the falloff is linear in volume
 
 	// Volume factor (0..1) at Distance cm from the listener.
 	float Evaluate(float Distance) const;

@@ -14,7 +14,7 @@ class ENGINE_API USoundBase : public UObject
 public:
 	USoundBase();
 
-	UPROPERTY() float Duration = 0.f;        // seconds
+	UPROPERTY() float Duration = 0.f;         // seconds
 	UPROPERTY() float VolumeMultiplier = 1.f; // applied on top of the volume a caller asks for
 	UPROPERTY() float PitchMultiplier = 1.f;
 	// Used when a caller gives none.

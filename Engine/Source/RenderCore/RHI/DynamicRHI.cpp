@@ -51,17 +51,23 @@ uint32 GetVertexElementTypeSize(EVertexElementType Type)
 {
 	switch (Type)
 	{
-	case VET_Float1: return 4;
-	case VET_Float2: return 8;
-	case VET_Float3: return 12;
-	case VET_Float4: return 16;
-	case VET_PackedNormal:
-	case VET_UByte4:
-	case VET_UByte4N:
-	case VET_Color:
-	case VET_Short2:
-	case VET_Half2: return 4;
-	default: return 0;
+		case VET_Float1:
+			return 4;
+		case VET_Float2:
+			return 8;
+		case VET_Float3:
+			return 12;
+		case VET_Float4:
+			return 16;
+		case VET_PackedNormal:
+		case VET_UByte4:
+		case VET_UByte4N:
+		case VET_Color:
+		case VET_Short2:
+		case VET_Half2:
+			return 4;
+		default:
+			return 0;
 	}
 }
 
@@ -69,11 +75,16 @@ uint32 GetVertexCountForPrimitiveCount(uint32 NumPrimitives, EPrimitiveType Prim
 {
 	switch (PrimitiveType)
 	{
-	case PT_TriangleList: return NumPrimitives * 3;
-	case PT_TriangleStrip: return NumPrimitives > 0 ? NumPrimitives + 2 : 0;
-	case PT_LineList: return NumPrimitives * 2;
-	case PT_PointList: return NumPrimitives;
-	default: return 0;
+		case PT_TriangleList:
+			return NumPrimitives * 3;
+		case PT_TriangleStrip:
+			return NumPrimitives > 0 ? NumPrimitives + 2 : 0;
+		case PT_LineList:
+			return NumPrimitives * 2;
+		case PT_PointList:
+			return NumPrimitives;
+		default:
+			return 0;
 	}
 }
 
@@ -120,8 +131,8 @@ void RHIUnlockIndexBuffer(FRHIIndexBuffer* IndexBuffer)
 
 FUniformBufferRHIRef RHICreateUniformBuffer(const void* Contents, const FRHIUniformBufferLayout& Layout, EUniformBufferUsage Usage)
 {
-	checkf(Layout.ConstantBufferSize % 16 == 0, TEXT("uniform buffer %s is %u bytes, not a whole number of 16-byte rows"),
-		   Layout.Name, Layout.ConstantBufferSize);
+	checkf(Layout.ConstantBufferSize % 16 == 0, TEXT("uniform buffer %s is %u bytes, not a whole number of 16-byte rows"), Layout.Name,
+		Layout.ConstantBufferSize);
 	return GetRHI()->RHICreateUniformBuffer(Contents, Layout, Usage);
 }
 
@@ -138,10 +149,10 @@ FGraphicsProgramRHIRef RHICreateGraphicsProgram(const char* VertexSource, const 
 void GetVertexAttributeDefault(uint8 AttributeIndex, float OutValue[4])
 {
 	static const float Defaults[EVertexAttribute::TexCoord0][4] = {
-		{0.f, 0.f, 0.f, 1.f},   // Position
+		{0.f, 0.f, 0.f, 1.f},    // Position
 		{1.f, 0.5f, 0.5f, 0.5f}, // TangentX, packed: (1, 0, 0)
-		{0.5f, 0.5f, 1.f, 1.f}, // TangentZ, packed: (0, 0, 1), binormal sign +1
-		{1.f, 1.f, 1.f, 1.f},   // Color
+		{0.5f, 0.5f, 1.f, 1.f},  // TangentZ, packed: (0, 0, 1), binormal sign +1
+		{1.f, 1.f, 1.f, 1.f},    // Color
 	};
 	for (int32 Component = 0; Component < 4; ++Component)
 	{

@@ -32,12 +32,11 @@ public:
 	virtual FIndexBufferRHIRef RHICreateIndexBuffer(uint32 Stride, uint32 Size, uint32 InUsage, FRHIResourceCreateInfo& CreateInfo) = 0;
 	virtual void* RHILockIndexBuffer(FRHIIndexBuffer* IndexBuffer, uint32 Offset, uint32 SizeRHI, EResourceLockMode LockMode) = 0;
 	virtual void RHIUnlockIndexBuffer(FRHIIndexBuffer* IndexBuffer) = 0;
-	virtual FUniformBufferRHIRef RHICreateUniformBuffer(const void* Contents, const FRHIUniformBufferLayout& Layout,
-														EUniformBufferUsage Usage) = 0;
+	virtual FUniformBufferRHIRef RHICreateUniformBuffer(
+		const void* Contents, const FRHIUniformBufferLayout& Layout, EUniformBufferUsage Usage) = 0;
 	virtual FVertexDeclarationRHIRef RHICreateVertexDeclaration(const FVertexDeclarationElementList& Elements) = 0;
 	// Null when the program does not compile or link; the reason is logged.
-	virtual FGraphicsProgramRHIRef RHICreateGraphicsProgram(const char* VertexSource, const char* PixelSource,
-															const TCHAR* DebugName) = 0;
+	virtual FGraphicsProgramRHIRef RHICreateGraphicsProgram(const char* VertexSource, const char* PixelSource, const TCHAR* DebugName) = 0;
 
 	// The surface a frame is drawn into (window back buffer or offscreen target), in pixels.
 	virtual void RHIResizeViewport(uint32 SizeX, uint32 SizeY) = 0;
@@ -58,8 +57,8 @@ public:
 	// Binds to the current program's block of the same name; a program without that block ignores it.
 	virtual void RHISetShaderUniformBuffer(FRHIUniformBuffer* UniformBuffer) = 0;
 	virtual void RHIDrawPrimitive(uint32 BaseVertexIndex, uint32 NumPrimitives, uint32 NumInstances) = 0;
-	virtual void RHIDrawIndexedPrimitive(FRHIIndexBuffer* IndexBuffer, int32 BaseVertexIndex, uint32 FirstInstance,
-										 uint32 NumVertices, uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances) = 0;
+	virtual void RHIDrawIndexedPrimitive(FRHIIndexBuffer* IndexBuffer, int32 BaseVertexIndex, uint32 FirstInstance, uint32 NumVertices,
+		uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances) = 0;
 	// Vertices from client memory, read as stream 0 of the current vertex declaration.
 	virtual void RHIDrawPrimitiveUP(uint32 NumPrimitives, const void* VertexData, uint32 VertexDataStride) = 0;
 
@@ -86,8 +85,7 @@ RENDERCORE_API void RHIUnlockVertexBuffer(FRHIVertexBuffer* VertexBuffer);
 RENDERCORE_API FIndexBufferRHIRef RHICreateIndexBuffer(uint32 Stride, uint32 Size, uint32 InUsage, FRHIResourceCreateInfo& CreateInfo);
 RENDERCORE_API void* RHILockIndexBuffer(FRHIIndexBuffer* IndexBuffer, uint32 Offset, uint32 Size, EResourceLockMode LockMode);
 RENDERCORE_API void RHIUnlockIndexBuffer(FRHIIndexBuffer* IndexBuffer);
-RENDERCORE_API FUniformBufferRHIRef RHICreateUniformBuffer(const void* Contents, const FRHIUniformBufferLayout& Layout,
-														  EUniformBufferUsage Usage);
+RENDERCORE_API FUniformBufferRHIRef RHICreateUniformBuffer(
+	const void* Contents, const FRHIUniformBufferLayout& Layout, EUniformBufferUsage Usage);
 RENDERCORE_API FVertexDeclarationRHIRef RHICreateVertexDeclaration(const FVertexDeclarationElementList& Elements);
-RENDERCORE_API FGraphicsProgramRHIRef RHICreateGraphicsProgram(const char* VertexSource, const char* PixelSource,
-															  const TCHAR* DebugName);
+RENDERCORE_API FGraphicsProgramRHIRef RHICreateGraphicsProgram(const char* VertexSource, const char* PixelSource, const TCHAR* DebugName);

@@ -28,8 +28,8 @@ struct FNullBufferStorage
 	void* Lock(uint32 Offset, uint32 Size)
 	{
 		checkf(!bLocked, TEXT("buffer locked twice"));
-		checkf(uint64(Offset) + Size <= uint64(Contents.Num()), TEXT("lock of %u bytes at %u outside a %d-byte buffer"), Size,
-			   Offset, Contents.Num());
+		checkf(uint64(Offset) + Size <= uint64(Contents.Num()), TEXT("lock of %u bytes at %u outside a %d-byte buffer"), Size, Offset,
+			Contents.Num());
 		bLocked = true;
 		return Contents.GetData() + Offset;
 	}
@@ -94,8 +94,8 @@ void FNullDynamicRHI::RHIUnlockIndexBuffer(FRHIIndexBuffer* IndexBuffer)
 	static_cast<FNullIndexBuffer*>(IndexBuffer)->Storage.Unlock();
 }
 
-FUniformBufferRHIRef FNullDynamicRHI::RHICreateUniformBuffer(const void* Contents, const FRHIUniformBufferLayout& Layout,
-															 EUniformBufferUsage)
+FUniformBufferRHIRef FNullDynamicRHI::RHICreateUniformBuffer(
+	const void* Contents, const FRHIUniformBufferLayout& Layout, EUniformBufferUsage)
 {
 	return new FRHIUniformBuffer(Layout, Contents);
 }
@@ -169,7 +169,7 @@ void FNullDynamicRHI::RHIDrawPrimitive(uint32 BaseVertexIndex, uint32 NumPrimiti
 }
 
 void FNullDynamicRHI::RHIDrawIndexedPrimitive(FRHIIndexBuffer* IndexBuffer, int32 BaseVertexIndex, uint32, uint32 NumVertices,
-											  uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances)
+	uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances)
 {
 	FNullRHIDrawRecord& Record = RecordDraw(NumPrimitives, NumInstances);
 	Record.IndexBuffer = IndexBuffer;

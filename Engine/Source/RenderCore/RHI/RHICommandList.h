@@ -21,10 +21,10 @@ public:
 		GDynamicRHI->RHIDrawPrimitive(BaseVertexIndex, NumPrimitives, NumInstances);
 	}
 	void DrawIndexedPrimitive(FRHIIndexBuffer* IndexBuffer, int32 BaseVertexIndex, uint32 FirstInstance, uint32 NumVertices,
-							  uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances)
+		uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances)
 	{
-		GDynamicRHI->RHIDrawIndexedPrimitive(IndexBuffer, BaseVertexIndex, FirstInstance, NumVertices, StartIndex,
-											 NumPrimitives, NumInstances);
+		GDynamicRHI->RHIDrawIndexedPrimitive(
+			IndexBuffer, BaseVertexIndex, FirstInstance, NumVertices, StartIndex, NumPrimitives, NumInstances);
 	}
 	void DrawPrimitiveUP(uint32 NumPrimitives, const void* VertexData, uint32 VertexDataStride)
 	{

@@ -58,7 +58,7 @@ enum EVertexElementType : uint8
 	VET_PackedNormal, // four unsigned bytes, each read as byte / 255 * 2 - 1
 	VET_UByte4,
 	VET_UByte4N,
-	VET_Color,        // FColor as stored: bytes B, G, R, A, read back as normalised R, G, B, A
+	VET_Color, // FColor as stored: bytes B, G, R, A, read back as normalised R, G, B, A
 	VET_Short2,
 	VET_Half2,
 	VET_Num

@@ -71,8 +71,7 @@ struct FRHIUniformBufferLayout
 class FRHIUniformBuffer : public FRHIResource
 {
 public:
-	FRHIUniformBuffer(const FRHIUniformBufferLayout& InLayout, const void* InContents)
-		: Layout(InLayout)
+	FRHIUniformBuffer(const FRHIUniformBufferLayout& InLayout, const void* InContents) : Layout(InLayout)
 	{
 		Contents.SetNumUninitialized(int32(InLayout.ConstantBufferSize));
 		if (InLayout.ConstantBufferSize > 0)
@@ -93,15 +92,15 @@ private:
 struct FVertexElement
 {
 	uint8 StreamIndex = 0;
-	uint8 Offset = 0;          // bytes from the start of the vertex
+	uint8 Offset = 0; // bytes from the start of the vertex
 	EVertexElementType Type = VET_None;
-	uint8 AttributeIndex = 0;  // EVertexAttribute slot
-	uint16 Stride = 0;         // bytes from one vertex to the next
+	uint8 AttributeIndex = 0; // EVertexAttribute slot
+	uint16 Stride = 0;        // bytes from one vertex to the next
 	bool bUseInstanceIndex = false;
 
 	FVertexElement() = default;
 	FVertexElement(uint8 InStreamIndex, uint8 InOffset, EVertexElementType InType, uint8 InAttributeIndex, uint16 InStride,
-				   bool bInUseInstanceIndex = false)
+		bool bInUseInstanceIndex = false)
 		: StreamIndex(InStreamIndex), Offset(InOffset), Type(InType), AttributeIndex(InAttributeIndex), Stride(InStride),
 		  bUseInstanceIndex(bInUseInstanceIndex)
 	{

@@ -39,7 +39,7 @@ std::unique_ptr<FEGLOffscreenContext> FEGLOffscreenContext::Create(FIntPoint Siz
 	EGLint NumConfigs = 0;
 	eglChooseConfig(Display, ConfigAttributes, &Config, 1, &NumConfigs);
 	const EGLint ContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-										EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+		EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 	EGLContext Context = eglCreateContext(Display, NumConfigs > 0 ? Config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, ContextAttributes);
 	if (Context == EGL_NO_CONTEXT)
 	{

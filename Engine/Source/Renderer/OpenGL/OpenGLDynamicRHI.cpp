@@ -187,17 +187,28 @@ FGLVertexFormat TranslateElementType(EVertexElementType Type)
 {
 	switch (Type)
 	{
-	case VET_Float1: return {1, GL_FLOAT, GL_FALSE};
-	case VET_Float2: return {2, GL_FLOAT, GL_FALSE};
-	case VET_Float3: return {3, GL_FLOAT, GL_FALSE};
-	case VET_Float4: return {4, GL_FLOAT, GL_FALSE};
-	case VET_PackedNormal: return {4, GL_UNSIGNED_BYTE, GL_TRUE};
-	case VET_UByte4: return {4, GL_UNSIGNED_BYTE, GL_FALSE};
-	case VET_UByte4N: return {4, GL_UNSIGNED_BYTE, GL_TRUE};
-	case VET_Color: return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE}; // bytes B, G, R, A arrive as r, g, b, a
-	case VET_Short2: return {2, GL_SHORT, GL_FALSE};
-	case VET_Half2: return {2, GL_HALF_FLOAT, GL_FALSE};
-	default: return {0, GL_FLOAT, GL_FALSE};
+		case VET_Float1:
+			return {1, GL_FLOAT, GL_FALSE};
+		case VET_Float2:
+			return {2, GL_FLOAT, GL_FALSE};
+		case VET_Float3:
+			return {3, GL_FLOAT, GL_FALSE};
+		case VET_Float4:
+			return {4, GL_FLOAT, GL_FALSE};
+		case VET_PackedNormal:
+			return {4, GL_UNSIGNED_BYTE, GL_TRUE};
+		case VET_UByte4:
+			return {4, GL_UNSIGNED_BYTE, GL_FALSE};
+		case VET_UByte4N:
+			return {4, GL_UNSIGNED_BYTE, GL_TRUE};
+		case VET_Color:
+			return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE}; // bytes B, G, R, A arrive as r, g, b, a
+		case VET_Short2:
+			return {2, GL_SHORT, GL_FALSE};
+		case VET_Half2:
+			return {2, GL_HALF_FLOAT, GL_FALSE};
+		default:
+			return {0, GL_FLOAT, GL_FALSE};
 	}
 }
 
@@ -205,10 +216,14 @@ GLenum TranslatePrimitiveType(EPrimitiveType Type)
 {
 	switch (Type)
 	{
-	case PT_TriangleStrip: return GL_TRIANGLE_STRIP;
-	case PT_LineList: return GL_LINES;
-	case PT_PointList: return GL_POINTS;
-	default: return GL_TRIANGLES;
+		case PT_TriangleStrip:
+			return GL_TRIANGLE_STRIP;
+		case PT_LineList:
+			return GL_LINES;
+		case PT_PointList:
+			return GL_POINTS;
+		default:
+			return GL_TRIANGLES;
 	}
 }
 
@@ -216,14 +231,22 @@ GLenum TranslateCompare(ECompareFunction Func)
 {
 	switch (Func)
 	{
-	case CF_Less: return GL_LESS;
-	case CF_LessEqual: return GL_LEQUAL;
-	case CF_Greater: return GL_GREATER;
-	case CF_GreaterEqual: return GL_GEQUAL;
-	case CF_Equal: return GL_EQUAL;
-	case CF_NotEqual: return GL_NOTEQUAL;
-	case CF_Never: return GL_NEVER;
-	default: return GL_ALWAYS;
+		case CF_Less:
+			return GL_LESS;
+		case CF_LessEqual:
+			return GL_LEQUAL;
+		case CF_Greater:
+			return GL_GREATER;
+		case CF_GreaterEqual:
+			return GL_GEQUAL;
+		case CF_Equal:
+			return GL_EQUAL;
+		case CF_NotEqual:
+			return GL_NOTEQUAL;
+		case CF_Never:
+			return GL_NEVER;
+		default:
+			return GL_ALWAYS;
 	}
 }
 
@@ -240,7 +263,8 @@ void SetCapability(GLenum Capability, bool bEnable)
 }
 } // namespace
 
-FOpenGLDynamicRHI::FOpenGLDynamicRHI(std::unique_ptr<IOpenGLContext> InContext) : Context(std::move(InContext)), Generation(GNextGeneration++)
+FOpenGLDynamicRHI::FOpenGLDynamicRHI(std::unique_ptr<IOpenGLContext> InContext)
+	: Context(std::move(InContext)), Generation(GNextGeneration++)
 {
 }
 
@@ -255,11 +279,11 @@ void FOpenGLDynamicRHI::Init()
 	}
 	const int32 Version = epoxy_gl_version();
 	RendererDescription = FString::Printf(TEXT("%s, OpenGL %s (%s)"), reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-										  reinterpret_cast<const char*>(glGetString(GL_VERSION)), Context->GetDescription());
+		reinterpret_cast<const char*>(glGetString(GL_VERSION)), Context->GetDescription());
 	if (Version < 33)
 	{
 		UE_LOG(LogRHI, Error, TEXT("OpenGL RHI needs OpenGL 3.3; the context offers %d.%d (%s)"), Version / 10, Version % 10,
-			   *RendererDescription);
+			*RendererDescription);
 		return;
 	}
 	glGenVertexArrays(1, &VertexArray);
@@ -372,8 +396,8 @@ void FOpenGLDynamicRHI::RHIUnlockIndexBuffer(FRHIIndexBuffer* IndexBuffer)
 	static_cast<FOpenGLIndexBuffer*>(IndexBuffer)->State.Unlock();
 }
 
-FUniformBufferRHIRef FOpenGLDynamicRHI::RHICreateUniformBuffer(const void* Contents, const FRHIUniformBufferLayout& Layout,
-															   EUniformBufferUsage)
+FUniformBufferRHIRef FOpenGLDynamicRHI::RHICreateUniformBuffer(
+	const void* Contents, const FRHIUniformBufferLayout& Layout, EUniformBufferUsage)
 {
 	// The contents stay on the CPU: they are handed to the program as uniforms at each draw, which the
 	// driver copies with the draw (no buffer object that a pending draw could still be reading).
@@ -385,7 +409,8 @@ FVertexDeclarationRHIRef FOpenGLDynamicRHI::RHICreateVertexDeclaration(const FVe
 	return new FRHIVertexDeclaration(Elements);
 }
 
-FGraphicsProgramRHIRef FOpenGLDynamicRHI::RHICreateGraphicsProgram(const char* VertexSource, const char* PixelSource, const TCHAR* DebugName)
+FGraphicsProgramRHIRef FOpenGLDynamicRHI::RHICreateGraphicsProgram(
+	const char* VertexSource, const char* PixelSource, const TCHAR* DebugName)
 {
 	FString Log;
 	const GLuint Vertex = CompileShader(GL_VERTEX_SHADER, VertexSource, DebugName, Log);
@@ -620,7 +645,7 @@ void FOpenGLDynamicRHI::ApplyVertexInput(uint32 UserPointerBuffer)
 			}
 			glBindBuffer(GL_ARRAY_BUFFER, BufferName);
 			glVertexAttribPointer(Element.AttributeIndex, Format.Size, Format.Type, Format.bNormalized, Element.Stride,
-								  reinterpret_cast<const void*>(uintptr_t(StreamOffset + Element.Offset)));
+				reinterpret_cast<const void*>(uintptr_t(StreamOffset + Element.Offset)));
 			glVertexAttribDivisor(Element.AttributeIndex, Element.bUseInstanceIndex ? 1 : 0);
 			NewEnabled |= 1u << Element.AttributeIndex;
 		}
@@ -664,8 +689,8 @@ void FOpenGLDynamicRHI::RHIDrawPrimitive(uint32 BaseVertexIndex, uint32 NumPrimi
 	Primitives += NumPrimitives * FMath::Max(NumInstances, 1u);
 }
 
-void FOpenGLDynamicRHI::RHIDrawIndexedPrimitive(FRHIIndexBuffer* IndexBuffer, int32 BaseVertexIndex, uint32, uint32,
-												uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances)
+void FOpenGLDynamicRHI::RHIDrawIndexedPrimitive(
+	FRHIIndexBuffer* IndexBuffer, int32 BaseVertexIndex, uint32, uint32, uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances)
 {
 	if (!IndexBuffer || NumPrimitives == 0)
 	{

@@ -31,8 +31,8 @@ public:
 	FIndexBufferRHIRef RHICreateIndexBuffer(uint32 Stride, uint32 Size, uint32 InUsage, FRHIResourceCreateInfo& CreateInfo) override;
 	void* RHILockIndexBuffer(FRHIIndexBuffer* IndexBuffer, uint32 Offset, uint32 SizeRHI, EResourceLockMode LockMode) override;
 	void RHIUnlockIndexBuffer(FRHIIndexBuffer* IndexBuffer) override;
-	FUniformBufferRHIRef RHICreateUniformBuffer(const void* Contents, const FRHIUniformBufferLayout& Layout,
-												EUniformBufferUsage Usage) override;
+	FUniformBufferRHIRef RHICreateUniformBuffer(
+		const void* Contents, const FRHIUniformBufferLayout& Layout, EUniformBufferUsage Usage) override;
 	FVertexDeclarationRHIRef RHICreateVertexDeclaration(const FVertexDeclarationElementList& Elements) override;
 	FGraphicsProgramRHIRef RHICreateGraphicsProgram(const char* VertexSource, const char* PixelSource, const TCHAR* DebugName) override;
 
@@ -51,7 +51,7 @@ public:
 	void RHISetShaderUniformBuffer(FRHIUniformBuffer* UniformBuffer) override;
 	void RHIDrawPrimitive(uint32 BaseVertexIndex, uint32 NumPrimitives, uint32 NumInstances) override;
 	void RHIDrawIndexedPrimitive(FRHIIndexBuffer* IndexBuffer, int32 BaseVertexIndex, uint32 FirstInstance, uint32 NumVertices,
-								 uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances) override;
+		uint32 StartIndex, uint32 NumPrimitives, uint32 NumInstances) override;
 	void RHIDrawPrimitiveUP(uint32 NumPrimitives, const void* VertexData, uint32 VertexDataStride) override;
 
 	// Draw calls and primitives of the last finished frame.

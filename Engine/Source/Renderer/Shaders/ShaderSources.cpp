@@ -2,26 +2,26 @@
 
 // The View block, shared by the programs that read it. Rows of the FViewUniformShaderParameters
 // struct (see ViewUniformShaderParameters.h).
-#define VIEW_BLOCK                                                                                                     \
-    "uniform vec4 View[15];\n"                                                                                         \
-    "#define TranslatedWorldToClip mat4(View[0], View[1], View[2], View[3])\n"                                         \
-    "#define ViewOrigin View[4].xyz\n"                                                                                 \
-    "#define SunDirection View[5].xyz\n"                                                                               \
-    "#define SunColor View[6].rgb\n"                                                                                   \
-    "#define SkyColor View[7].rgb\n"                                                                                   \
-    "#define GroundColor View[8].rgb\n"                                                                                \
-    "#define FogColor View[9].rgb\n"                                                                                   \
-    "#define FogStart View[10].x\n"                                                                                    \
-    "#define FogDensity View[10].y\n"                                                                                  \
-    "#define FogMaxOpacity View[10].z\n"                                                                               \
-    "#define Exposure View[10].w\n"                                                                                    \
+#define VIEW_BLOCK                                                                                                                         \
+	"uniform vec4 View[15];\n"                                                                                                             \
+	"#define TranslatedWorldToClip mat4(View[0], View[1], View[2], View[3])\n"                                                             \
+	"#define ViewOrigin View[4].xyz\n"                                                                                                     \
+	"#define SunDirection View[5].xyz\n"                                                                                                   \
+	"#define SunColor View[6].rgb\n"                                                                                                       \
+	"#define SkyColor View[7].rgb\n"                                                                                                       \
+	"#define GroundColor View[8].rgb\n"                                                                                                    \
+	"#define FogColor View[9].rgb\n"                                                                                                       \
+	"#define FogStart View[10].x\n"                                                                                                        \
+	"#define FogDensity View[10].y\n"                                                                                                      \
+	"#define FogMaxOpacity View[10].z\n"                                                                                                   \
+	"#define Exposure View[10].w\n"                                                                                                        \
 	"#define ClipToTranslatedWorld mat4(View[11], View[12], View[13], View[14])\n"
 
 // Shared colour helpers: sRGB decode (a cubic fit, cheap per vertex), sRGB encode and a gentle filmic
 // curve.
-#define COLOR_HELPERS                                                                                                  \
-    "vec3 SRGBToLinear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }\n" /* 0.3% */    \
-    "vec3 LinearToSRGB(vec3 c) { c = max(c, 0.0); return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c)); }\n" \
+#define COLOR_HELPERS                                                                                                                      \
+	"vec3 SRGBToLinear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }\n" /* 0.3% */                           \
+	"vec3 LinearToSRGB(vec3 c) { c = max(c, 0.0); return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c)); }\n" \
 	"vec3 Tonemap(vec3 c) { c *= Exposure; return clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0); }\n"
 
 namespace ShaderSources
@@ -29,9 +29,7 @@ namespace ShaderSources
 // NOTE: llvmpipe shades vertices and sets up triangles on one thread, and setup cost grows with every
 // interpolated value, so the base pass lights each vertex and hands one vec4 to the pixel stage. Voxel
 // faces are flat, so per-vertex diffuse and ambient are exact there; fog is per pixel.
-const char* const BasePassVertex =
-	VIEW_BLOCK
-	COLOR_HELPERS
+const char* const BasePassVertex = VIEW_BLOCK COLOR_HELPERS
 	"uniform vec4 Primitive[9];\n"
 	"#define LocalToWorld mat4(Primitive[0], Primitive[1], Primitive[2], Primitive[3])\n"
 	"#define WorldToLocal mat4(Primitive[4], Primitive[5], Primitive[6], Primitive[7])\n"
@@ -82,9 +80,7 @@ const char* const BasePassVertex =
 	"    LitColorAndDepth = vec4(Color, gl_Position.w);\n"
 	"}\n";
 
-const char* const BasePassPixel =
-	VIEW_BLOCK
-	COLOR_HELPERS
+const char* const BasePassPixel = VIEW_BLOCK COLOR_HELPERS
 	"uniform vec4 Material[3];\n"
 	"in vec4 LitColorAndDepth;\n"
 	"out vec4 OutColor;\n"
@@ -97,9 +93,7 @@ const char* const BasePassPixel =
 
 // The sky is coloured per vertex of a coarse screen grid (cheap on a software rasteriser) and drawn
 // behind the scene: only pixels still at the far depth pass.
-const char* const SkyVertex =
-	VIEW_BLOCK
-	COLOR_HELPERS
+const char* const SkyVertex = VIEW_BLOCK COLOR_HELPERS
 	"const int GridX = 16;\n"
 	"const int GridY = 12;\n"
 	"out vec3 SkyColorSRGB;\n"
@@ -121,30 +115,27 @@ const char* const SkyVertex =
 	"    gl_Position = vec4(ClipXY, 1.0, 1.0);\n"
 	"}\n";
 
-const char* const SkyPixel =
-	"in vec3 SkyColorSRGB;\n"
-	"out vec4 OutColor;\n"
-	"void main()\n"
-	"{\n"
-	"    OutColor = vec4(SkyColorSRGB, 1.0);\n"
-	"}\n";
+const char* const SkyPixel = "in vec3 SkyColorSRGB;\n"
+							 "out vec4 OutColor;\n"
+							 "void main()\n"
+							 "{\n"
+							 "    OutColor = vec4(SkyColorSRGB, 1.0);\n"
+							 "}\n";
 
-const char* const CanvasVertex =
-	"uniform vec4 Canvas[1];\n" // x, y: 2 / viewport size in pixels
-	"layout(location = 0) in vec3 InPosition;\n"
-	"layout(location = 3) in vec4 InColor;\n"
-	"out vec4 Color;\n"
-	"void main()\n"
-	"{\n"
-	"    Color = InColor;\n"
-	"    gl_Position = vec4(InPosition.x * Canvas[0].x - 1.0, 1.0 - InPosition.y * Canvas[0].y, 0.0, 1.0);\n"
-	"}\n";
+const char* const CanvasVertex = "uniform vec4 Canvas[1];\n" // x, y: 2 / viewport size in pixels
+								 "layout(location = 0) in vec3 InPosition;\n"
+								 "layout(location = 3) in vec4 InColor;\n"
+								 "out vec4 Color;\n"
+								 "void main()\n"
+								 "{\n"
+								 "    Color = InColor;\n"
+								 "    gl_Position = vec4(InPosition.x * Canvas[0].x - 1.0, 1.0 - InPosition.y * Canvas[0].y, 0.0, 1.0);\n"
+								 "}\n";
 
-const char* const CanvasPixel =
-	"in vec4 Color;\n"
-	"out vec4 OutColor;\n"
-	"void main()\n"
-	"{\n"
-	"    OutColor = Color;\n"
-	"}\n";
+const char* const CanvasPixel = "in vec4 Color;\n"
+								"out vec4 OutColor;\n"
+								"void main()\n"
+								"{\n"
+								"    OutColor = Color;\n"
+								"}\n";
 } // namespace ShaderSources

@@ -88,61 +88,62 @@ bool FGameWindow::PumpEvents(IViewportInputHandler* Handler)
 	{
 		switch (Event.type)
 		{
-		case SDL_QUIT:
-			bQuitRequested = true;
-			break;
-		case SDL_WINDOWEVENT:
-			if (Event.window.event == SDL_WINDOWEVENT_CLOSE)
-			{
+			case SDL_QUIT:
 				bQuitRequested = true;
-			}
-			else if (Event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Handler)
-			{
-				Handler->OnResize(GetDrawableSize());
-			}
-			else if ((Event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || Event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) && Handler)
-			{
-				Handler->OnFocusChanged(Event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-			}
-			break;
-		case SDL_KEYDOWN:
-		case SDL_KEYUP:
-			if (Event.key.keysym.sym == SDLK_ESCAPE && Event.type == SDL_KEYDOWN)
-			{
-				bQuitRequested = true;
-			}
-			if (Handler)
-			{
-				const EViewportKeyAction Action = Event.type == SDL_KEYUP
-					? EViewportKeyAction::Released
-					: (Event.key.repeat ? EViewportKeyAction::Repeat : EViewportKeyAction::Pressed);
-				Handler->OnKey(GetKeyName(Event.key.keysym.sym), Action);
-			}
-			break;
-		case SDL_MOUSEBUTTONDOWN:
-		case SDL_MOUSEBUTTONUP:
-			if (Handler)
-			{
-				Handler->OnKey(GetMouseButtonName(Event.button.button),
-					Event.type == SDL_MOUSEBUTTONDOWN ? EViewportKeyAction::Pressed : EViewportKeyAction::Released);
-			}
-			break;
-		case SDL_MOUSEMOTION:
-			if (Handler)
-			{
-				Handler->OnMouseMove(FVector2D(float(Event.motion.x), float(Event.motion.y)),
-					FVector2D(float(Event.motion.xrel), float(Event.motion.yrel)));
-			}
-			break;
-		case SDL_MOUSEWHEEL:
-			if (Handler)
-			{
-				const float Delta = float(Event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -Event.wheel.y : Event.wheel.y);
-				Handler->OnMouseWheel(Delta);
-			}
-			break;
-		default:
-			break;
+				break;
+			case SDL_WINDOWEVENT:
+				if (Event.window.event == SDL_WINDOWEVENT_CLOSE)
+				{
+					bQuitRequested = true;
+				}
+				else if (Event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Handler)
+				{
+					Handler->OnResize(GetDrawableSize());
+				}
+				else if ((Event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || Event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) &&
+					Handler)
+				{
+					Handler->OnFocusChanged(Event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+				}
+				break;
+			case SDL_KEYDOWN:
+			case SDL_KEYUP:
+				if (Event.key.keysym.sym == SDLK_ESCAPE && Event.type == SDL_KEYDOWN)
+				{
+					bQuitRequested = true;
+				}
+				if (Handler)
+				{
+					const EViewportKeyAction Action = Event.type == SDL_KEYUP
+						? EViewportKeyAction::Released
+						: (Event.key.repeat ? EViewportKeyAction::Repeat : EViewportKeyAction::Pressed);
+					Handler->OnKey(GetKeyName(Event.key.keysym.sym), Action);
+				}
+				break;
+			case SDL_MOUSEBUTTONDOWN:
+			case SDL_MOUSEBUTTONUP:
+				if (Handler)
+				{
+					Handler->OnKey(GetMouseButtonName(Event.button.button),
+						Event.type == SDL_MOUSEBUTTONDOWN ? EViewportKeyAction::Pressed : EViewportKeyAction::Released);
+				}
+				break;
+			case SDL_MOUSEMOTION:
+				if (Handler)
+				{
+					Handler->OnMouseMove(FVector2D(float(Event.motion.x), float(Event.motion.y)),
+						FVector2D(float(Event.motion.xrel), float(Event.motion.yrel)));
+				}
+				break;
+			case SDL_MOUSEWHEEL:
+				if (Handler)
+				{
+					const float Delta = float(Event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -Event.wheel.y : Event.wheel.y);
+					Handler->OnMouseWheel(Delta);
+				}
+				break;
+			default:
+				break;
 		}
 	}
 	return !bQuitRequested;
@@ -199,14 +200,35 @@ FName FGameWindow::GetKeyName(int32 SDLKeycode)
 		const TCHAR* Name;
 	};
 	static const FNamedKey NamedKeys[] = {
-		{SDLK_SPACE, TEXT("SpaceBar")}, {SDLK_RETURN, TEXT("Enter")}, {SDLK_ESCAPE, TEXT("Escape")}, {SDLK_TAB, TEXT("Tab")},
-		{SDLK_BACKSPACE, TEXT("BackSpace")}, {SDLK_LSHIFT, TEXT("LeftShift")}, {SDLK_RSHIFT, TEXT("RightShift")},
-		{SDLK_LCTRL, TEXT("LeftControl")}, {SDLK_RCTRL, TEXT("RightControl")}, {SDLK_LALT, TEXT("LeftAlt")},
-		{SDLK_RALT, TEXT("RightAlt")}, {SDLK_UP, TEXT("Up")}, {SDLK_DOWN, TEXT("Down")}, {SDLK_LEFT, TEXT("Left")},
-		{SDLK_RIGHT, TEXT("Right")}, {SDLK_DELETE, TEXT("Delete")}, {SDLK_INSERT, TEXT("Insert")}, {SDLK_HOME, TEXT("Home")},
-		{SDLK_END, TEXT("End")}, {SDLK_PAGEUP, TEXT("PageUp")}, {SDLK_PAGEDOWN, TEXT("PageDown")}, {SDLK_CAPSLOCK, TEXT("CapsLock")},
-		{SDLK_MINUS, TEXT("Hyphen")}, {SDLK_EQUALS, TEXT("Equals")}, {SDLK_COMMA, TEXT("Comma")}, {SDLK_PERIOD, TEXT("Period")},
-		{SDLK_SLASH, TEXT("Slash")}, {SDLK_SEMICOLON, TEXT("Semicolon")}, {SDLK_BACKQUOTE, TEXT("Tilde")},
+		{SDLK_SPACE, TEXT("SpaceBar")},
+		{SDLK_RETURN, TEXT("Enter")},
+		{SDLK_ESCAPE, TEXT("Escape")},
+		{SDLK_TAB, TEXT("Tab")},
+		{SDLK_BACKSPACE, TEXT("BackSpace")},
+		{SDLK_LSHIFT, TEXT("LeftShift")},
+		{SDLK_RSHIFT, TEXT("RightShift")},
+		{SDLK_LCTRL, TEXT("LeftControl")},
+		{SDLK_RCTRL, TEXT("RightControl")},
+		{SDLK_LALT, TEXT("LeftAlt")},
+		{SDLK_RALT, TEXT("RightAlt")},
+		{SDLK_UP, TEXT("Up")},
+		{SDLK_DOWN, TEXT("Down")},
+		{SDLK_LEFT, TEXT("Left")},
+		{SDLK_RIGHT, TEXT("Right")},
+		{SDLK_DELETE, TEXT("Delete")},
+		{SDLK_INSERT, TEXT("Insert")},
+		{SDLK_HOME, TEXT("Home")},
+		{SDLK_END, TEXT("End")},
+		{SDLK_PAGEUP, TEXT("PageUp")},
+		{SDLK_PAGEDOWN, TEXT("PageDown")},
+		{SDLK_CAPSLOCK, TEXT("CapsLock")},
+		{SDLK_MINUS, TEXT("Hyphen")},
+		{SDLK_EQUALS, TEXT("Equals")},
+		{SDLK_COMMA, TEXT("Comma")},
+		{SDLK_PERIOD, TEXT("Period")},
+		{SDLK_SLASH, TEXT("Slash")},
+		{SDLK_SEMICOLON, TEXT("Semicolon")},
+		{SDLK_BACKQUOTE, TEXT("Tilde")},
 	};
 	for (const FNamedKey& Named : NamedKeys)
 	{
@@ -222,11 +244,17 @@ FName FGameWindow::GetMouseButtonName(int32 SDLButton)
 {
 	switch (SDLButton)
 	{
-	case SDL_BUTTON_LEFT: return FName(TEXT("LeftMouseButton"));
-	case SDL_BUTTON_RIGHT: return FName(TEXT("RightMouseButton"));
-	case SDL_BUTTON_MIDDLE: return FName(TEXT("MiddleMouseButton"));
-	case SDL_BUTTON_X1: return FName(TEXT("ThumbMouseButton"));
-	case SDL_BUTTON_X2: return FName(TEXT("ThumbMouseButton2"));
-	default: return FName(*FString::Printf(TEXT("MouseButton%d"), SDLButton));
+		case SDL_BUTTON_LEFT:
+			return FName(TEXT("LeftMouseButton"));
+		case SDL_BUTTON_RIGHT:
+			return FName(TEXT("RightMouseButton"));
+		case SDL_BUTTON_MIDDLE:
+			return FName(TEXT("MiddleMouseButton"));
+		case SDL_BUTTON_X1:
+			return FName(TEXT("ThumbMouseButton"));
+		case SDL_BUTTON_X2:
+			return FName(TEXT("ThumbMouseButton2"));
+		default:
+			return FName(*FString::Printf(TEXT("MouseButton%d"), SDLButton));
 	}
 }

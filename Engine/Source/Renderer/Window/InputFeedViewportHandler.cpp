@@ -5,9 +5,14 @@ void FInputFeedViewportHandler::OnKey(FName Key, EViewportKeyAction Action)
 {
 	switch (Action)
 	{
-	case EViewportKeyAction::Pressed: FInputFeed::Get().KeyDown(FKey(Key)); break;
-	case EViewportKeyAction::Released: FInputFeed::Get().KeyUp(FKey(Key)); break;
-	case EViewportKeyAction::Repeat: break;
+		case EViewportKeyAction::Pressed:
+			FInputFeed::Get().KeyDown(FKey(Key));
+			break;
+		case EViewportKeyAction::Released:
+			FInputFeed::Get().KeyUp(FKey(Key));
+			break;
+		case EViewportKeyAction::Repeat:
+			break;
 	}
 }
 

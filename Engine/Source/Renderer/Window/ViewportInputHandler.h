@@ -21,10 +21,18 @@ class IViewportInputHandler
 public:
 	virtual ~IViewportInputHandler() = default;
 
-	virtual void OnKey(FName Key, EViewportKeyAction Action) { (void)Key; (void)Action; }
+	virtual void OnKey(FName Key, EViewportKeyAction Action)
+	{
+		(void)Key;
+		(void)Action;
+	}
 	// Position in pixels from the top left of the window; Delta since the last event (also while the
 	// mouse is captured in relative mode, when the position stays put).
-	virtual void OnMouseMove(FVector2D Position, FVector2D Delta) { (void)Position; (void)Delta; }
+	virtual void OnMouseMove(FVector2D Position, FVector2D Delta)
+	{
+		(void)Position;
+		(void)Delta;
+	}
 	// Positive away from the user, in notches.
 	virtual void OnMouseWheel(float Delta) { (void)Delta; }
 	virtual void OnFocusChanged(bool bFocused) { (void)bFocused; }

@@ -9,20 +9,20 @@ class UVoxelMesh;
 UCLASS()
 class VOXELANIMATION_API UVoxelAnimation : public UDataAsset
 {
-    GENERATED_CLASS(UVoxelAnimation, UDataAsset)
-    friend class UVoxelAnimInstance;
+	GENERATED_CLASS(UVoxelAnimation, UDataAsset)
+	friend class UVoxelAnimInstance;
 
 public:
-    UVoxelAnimation() = default;
+	UVoxelAnimation() = default;
 
-    const TArray<UVoxelMesh*>& GetFrames() const { return Frames; }
-    float GetFPS() const { return FPS; }
+	const TArray<UVoxelMesh*>& GetFrames() const { return Frames; }
+	float GetFPS() const { return FPS; }
 
-    // Authoring, for tools and tests.
-    void SetFrames(TArray<UVoxelMesh*> InFrames) { Frames = MoveTemp(InFrames); }
-    void SetFPS(float InFPS) { FPS = InFPS; }
+	// Authoring, for tools and tests.
+	void SetFrames(TArray<UVoxelMesh*> InFrames) { Frames = MoveTemp(InFrames); }
+	void SetFPS(float InFPS) { FPS = InFPS; }
 
 protected:
-    UPROPERTY() TArray<UVoxelMesh*> Frames; // in play order; an entry may be none
-    UPROPERTY() float FPS = 1.f;
+	UPROPERTY() TArray<UVoxelMesh*> Frames; // in play order; an entry may be none
+	UPROPERTY() float FPS = 1.f;
 };

@@ -7,84 +7,84 @@
 
 REGISTER_CLASS(UVoxelAnimationComponent, "/Script/VoxelAnimation", CLASS_RequiredAPI)
 {
-    const EPropertyFlags EditReadWrite = CPF_Edit | CPF_BlueprintVisible | CPF_Protected;
-    Builder.Property(TEXT("AnimatedComponentName"), &UVoxelAnimationComponent::AnimatedComponentName, EditReadWrite);
-    Builder.Property(TEXT("AnimInstanceClass"), &UVoxelAnimationComponent::AnimInstanceClass, EditReadWrite);
-    Builder.Property(TEXT("AnimatedComponent"), &UVoxelAnimationComponent::AnimatedComponent, CPF_Protected);
-    Builder.Property(TEXT("AnimInstance"), &UVoxelAnimationComponent::AnimInstance, CPF_Protected);
-    Builder.Function(TEXT("RecreateAnimInstance"), &UVoxelAnimationComponent::RecreateAnimInstance,
-                     FUNC_Native | FUNC_Public | FUNC_BlueprintCallable);
+	const EPropertyFlags EditReadWrite = CPF_Edit | CPF_BlueprintVisible | CPF_Protected;
+	Builder.Property(TEXT("AnimatedComponentName"), &UVoxelAnimationComponent::AnimatedComponentName, EditReadWrite);
+	Builder.Property(TEXT("AnimInstanceClass"), &UVoxelAnimationComponent::AnimInstanceClass, EditReadWrite);
+	Builder.Property(TEXT("AnimatedComponent"), &UVoxelAnimationComponent::AnimatedComponent, CPF_Protected);
+	Builder.Property(TEXT("AnimInstance"), &UVoxelAnimationComponent::AnimInstance, CPF_Protected);
+	Builder.Function(
+		TEXT("RecreateAnimInstance"), &UVoxelAnimationComponent::RecreateAnimInstance, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable);
 }
 
 UVoxelAnimationComponent::UVoxelAnimationComponent()
 {
-    PrimaryComponentTick.bCanEverTick = true;
-    PrimaryComponentTick.bStartWithTickEnabled = true;
+	PrimaryComponentTick.bCanEverTick = true;
+	PrimaryComponentTick.bStartWithTickEnabled = true;
 }
 
 void UVoxelAnimationComponent::BeginPlay()
 {
-    Super::BeginPlay();
-    FindAnimatedComponent();
-    CreateAnimInstance();
+	Super::BeginPlay();
+	FindAnimatedComponent();
+	CreateAnimInstance();
 }
 
 void UVoxelAnimationComponent::FindAnimatedComponent()
 {
-    AActor* Owner = GetOwner();
-    if (!Owner)
-    {
-        return;
-    }
-    for (UActorComponent* Component : Owner->GetComponentsByClass(UVoxelMeshComponent::StaticClass()))
-    {
-        if (Component->GetFName() == AnimatedComponentName)
-        {
-            AnimatedComponent = static_cast<UVoxelMeshComponent*>(Component);
-            return;
-        }
-    }
+	AActor* Owner = GetOwner();
+	if (!Owner)
+	{
+		return;
+	}
+	for (UActorComponent* Component : Owner->GetComponentsByClass(UVoxelMeshComponent::StaticClass()))
+	{
+		if (Component->GetFName() == AnimatedComponentName)
+		{
+			AnimatedComponent = static_cast<UVoxelMeshComponent*>(Component);
+			return;
+		}
+	}
 }
 
 void UVoxelAnimationComponent::CreateAnimInstance()
 {
-    if (AnimInstance || !AnimInstanceClass)
-    {
-        return;
-    }
-    AnimInstance = Cast<UVoxelAnimInstance>(StaticDuplicateObject(AnimInstanceClass, this));
-    if (AnimInstance)
-    {
-        AnimInstance->MeshComponent = AnimatedComponent;
-        AnimInstance->InitializeAnimation();
-    }
+	if (AnimInstance || !AnimInstanceClass)
+	{
+		return;
+	}
+	AnimInstance = Cast<UVoxelAnimInstance>(StaticDuplicateObject(AnimInstanceClass, this));
+	if (AnimInstance)
+	{
+		AnimInstance->MeshComponent = AnimatedComponent;
+		AnimInstance->InitializeAnimation();
+	}
 }
 
 void UVoxelAnimationComponent::DestroyAnimInstance()
 {
-    AnimInstance = nullptr;
+	AnimInstance = nullptr;
 }
 
 void UVoxelAnimationComponent::RecreateAnimInstance()
 {
-    if (!AnimInstance)
-    {
-        return;
-    }
-    DestroyAnimInstance();
-    CreateAnimInstance();
+	if (!AnimInstance)
+	{
+		return;
+	}
+	DestroyAnimInstance();
+	CreateAnimInstance();
 }
 
 void UVoxelAnimationComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
 {
-    Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
-    if (!AnimInstance)
-    {
-        return;
-    }
-    UVoxelAnimation* Selected = AnimInstance->GetAnimationToPlay(DeltaTime);
-    UVoxelAnimation* Montage = AnimInstance->PlayedMontage;
-    AnimInstance->AdvanceAnimation(DeltaTime, Montage ? Montage : Selected);
-    const FVoxelAnimationContext Updated = AnimInstance->AnimationContext;
-    AnimInstance->OnPostAnimUpdate.Broadcast(Updated);
+	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+	if (!AnimInstance)
+	{
+		return;
+	}
+	UVoxelAnimation* Selected = AnimInstance->GetAnimationToPlay(DeltaTime);
+	UVoxelAnimation* Montage = AnimInstance->PlayedMontage;
+	AnimInstance->AdvanceAnimation(DeltaTime, Montage ? Montage : Selected);
+	const FVoxelAnimationContext Updated = AnimInstance->AnimationContext;
+	AnimInstance->OnPostAnimUpdate.Broadcast(Updated);
 }

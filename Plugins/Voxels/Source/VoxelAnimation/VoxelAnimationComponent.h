@@ -12,31 +12,31 @@ class UVoxelMeshComponent;
 UCLASS()
 class VOXELANIMATION_API UVoxelAnimationComponent : public UActorComponent
 {
-    GENERATED_CLASS(UVoxelAnimationComponent, UActorComponent)
+	GENERATED_CLASS(UVoxelAnimationComponent, UActorComponent)
 
 public:
-    UVoxelAnimationComponent();
+	UVoxelAnimationComponent();
 
-    void BeginPlay() override;
-    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+	void BeginPlay() override;
+	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
 
-    // The first of the owner's voxel mesh components named AnimatedComponentName; keeps the current
-    // one when none matches.
-    virtual void FindAnimatedComponent();
-    // Duplicates the AnimInstanceClass asset into this component, unless an instance exists already or
-    // no asset is set, and points the new instance at AnimatedComponent.
-    virtual void CreateAnimInstance();
-    // Drops the live instance (and with it its event bindings) for garbage collection.
-    virtual void DestroyAnimInstance();
-    // Replaces an existing live instance by a fresh duplicate of the asset; does nothing without one.
-    UFUNCTION(BlueprintCallable) virtual void RecreateAnimInstance();
+	// The first of the owner's voxel mesh components named AnimatedComponentName; keeps the current
+	// one when none matches.
+	virtual void FindAnimatedComponent();
+	// Duplicates the AnimInstanceClass asset into this component, unless an instance exists already or
+	// no asset is set, and points the new instance at AnimatedComponent.
+	virtual void CreateAnimInstance();
+	// Drops the live instance (and with it its event bindings) for garbage collection.
+	virtual void DestroyAnimInstance();
+	// Replaces an existing live instance by a fresh duplicate of the asset; does nothing without one.
+	UFUNCTION(BlueprintCallable) virtual void RecreateAnimInstance();
 
-    UVoxelAnimInstance* GetAnimInstance() const { return AnimInstance; }
+	UVoxelAnimInstance* GetAnimInstance() const { return AnimInstance; }
 
 protected:
-    UPROPERTY() FName AnimatedComponentName;
-    // NOTE: despite its name an object: the anim-instance asset that is duplicated.
-    UPROPERTY() UVoxelAnimInstance* AnimInstanceClass = nullptr;
-    UPROPERTY() UVoxelMeshComponent* AnimatedComponent = nullptr;
-    UPROPERTY() UVoxelAnimInstance* AnimInstance = nullptr;
+	UPROPERTY() FName AnimatedComponentName;
+	// NOTE: despite its name an object: the anim-instance asset that is duplicated.
+	UPROPERTY() UVoxelAnimInstance* AnimInstanceClass = nullptr;
+	UPROPERTY() UVoxelMeshComponent* AnimatedComponent = nullptr;
+	UPROPERTY() UVoxelAnimInstance* AnimInstance = nullptr;
 };

@@ -5,6 +5,6 @@
 
 REGISTER_STRUCT(FVoxelAnimationContext, "/Script/VoxelAnimation")
 {
-    Builder.StructFlags(STRUCT_RequiredAPI);
-    Builder.Property(TEXT("Animation"), &FVoxelAnimationContext::Animation);
+	Builder.StructFlags(STRUCT_RequiredAPI);
+	Builder.Property(TEXT("Animation"), &FVoxelAnimationContext::Animation);
 }

@@ -9,15 +9,15 @@ class UVoxelAnimation;
 USTRUCT()
 struct VOXELANIMATION_API FVoxelAnimationContext
 {
-    GENERATED_STRUCT(FVoxelAnimationContext)
+	GENERATED_STRUCT(FVoxelAnimationContext)
 
-    UPROPERTY() UVoxelAnimation* Animation = nullptr;
-    float PlayTime = 0.f; // seconds since the animation started; the tick that started it counts as 0
-    int32 LoopCount = 0;  // completed passes through the frames
+	UPROPERTY() UVoxelAnimation* Animation = nullptr;
+	float PlayTime = 0.f; // seconds since the animation started; the tick that started it counts as 0
+	int32 LoopCount = 0;  // completed passes through the frames
 
-    FVoxelAnimationContext() = default;
-    FVoxelAnimationContext(UVoxelAnimation* InAnimation, float InPlayTime, int32 InLoopCount)
-        : Animation(InAnimation), PlayTime(InPlayTime), LoopCount(InLoopCount)
-    {
-    }
+	FVoxelAnimationContext() = default;
+	FVoxelAnimationContext(UVoxelAnimation* InAnimation, float InPlayTime, int32 InLoopCount)
+		: Animation(InAnimation), PlayTime(InPlayTime), LoopCount(InLoopCount)
+	{
+	}
 };

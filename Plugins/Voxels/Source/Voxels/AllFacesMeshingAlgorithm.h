@@ -7,13 +7,13 @@
 UCLASS()
 class UAllFacesMeshingAlgorithm : public UMeshingAlgorithm
 {
-    GENERATED_CLASS(UAllFacesMeshingAlgorithm, UMeshingAlgorithm)
+	GENERATED_CLASS(UAllFacesMeshingAlgorithm, UMeshingAlgorithm)
 
 public:
-    UAllFacesMeshingAlgorithm() = default;
+	UAllFacesMeshingAlgorithm() = default;
 
-    void GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out) override;
+	void GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out) override;
 
-    // Appends the six faces of cell (X, Y, Z) in Color, every UV set (0, 0).
-    void AddVoxel(FMeshData& Out, uint8 X, uint8 Y, uint8 Z, FColor Color);
+	// Appends the six faces of cell (X, Y, Z) in Color, every UV set (0, 0).
+	void AddVoxel(FMeshData& Out, uint8 X, uint8 Y, uint8 Z, FColor Color);
 };

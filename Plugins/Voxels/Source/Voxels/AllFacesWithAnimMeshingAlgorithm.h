@@ -8,12 +8,12 @@
 UCLASS()
 class UAllFacesWithAnimMeshingAlgorithm : public UMeshingAlgorithm
 {
-    GENERATED_CLASS(UAllFacesWithAnimMeshingAlgorithm, UMeshingAlgorithm)
+	GENERATED_CLASS(UAllFacesWithAnimMeshingAlgorithm, UMeshingAlgorithm)
 
 public:
-    UAllFacesWithAnimMeshingAlgorithm() = default;
+	UAllFacesWithAnimMeshingAlgorithm() = default;
 
-    void GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out) override;
+	void GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out) override;
 
-    void AddVoxel(FMeshData& Out, uint8 X, uint8 Y, uint8 Z, FVoxelColor Color);
+	void AddVoxel(FMeshData& Out, uint8 X, uint8 Y, uint8 Z, FVoxelColor Color);
 };

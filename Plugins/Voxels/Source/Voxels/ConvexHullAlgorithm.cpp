@@ -8,6 +8,6 @@ REGISTER_CLASS(UConvexHullAlgorithm, "/Script/Voxels")
 
 void UConvexHullAlgorithm::GenerateConvexHull(const TArray<FVoxelMeshVertex>& Vertices, FKConvexElem& OutHull)
 {
-    (void)Vertices;
-    (void)OutHull;
+	(void)Vertices;
+	(void)OutHull;
 }

@@ -9,11 +9,11 @@
 UCLASS()
 class UConvexHullAlgorithm : public UObject
 {
-    GENERATED_CLASS(UConvexHullAlgorithm, UObject)
+	GENERATED_CLASS(UConvexHullAlgorithm, UObject)
 
 public:
-    UConvexHullAlgorithm() = default;
+	UConvexHullAlgorithm() = default;
 
-    // Fills OutHull's points with the convex hull of the vertices' positions; the base does nothing.
-    virtual void GenerateConvexHull(const TArray<FVoxelMeshVertex>& Vertices, FKConvexElem& OutHull);
+	// Fills OutHull's points with the convex hull of the vertices' positions; the base does nothing.
+	virtual void GenerateConvexHull(const TArray<FVoxelMeshVertex>& Vertices, FKConvexElem& OutHull);
 };

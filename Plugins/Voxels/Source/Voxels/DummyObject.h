@@ -7,8 +7,8 @@
 UCLASS()
 class UDummyObject : public UObject
 {
-    GENERATED_CLASS(UDummyObject, UObject)
+	GENERATED_CLASS(UDummyObject, UObject)
 
 public:
-    UDummyObject() = default;
+	UDummyObject() = default;
 };

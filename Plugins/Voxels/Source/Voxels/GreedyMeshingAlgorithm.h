@@ -10,18 +10,18 @@
 UCLASS()
 class UGreedyMeshingAlgorithm : public UMeshingAlgorithm
 {
-    GENERATED_CLASS(UGreedyMeshingAlgorithm, UMeshingAlgorithm)
+	GENERATED_CLASS(UGreedyMeshingAlgorithm, UMeshingAlgorithm)
 
 public:
-    UGreedyMeshingAlgorithm() = default;
+	UGreedyMeshingAlgorithm() = default;
 
-    void GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out) override;
+	void GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out) override;
 
-    // The sweep along axis D (0 X, 1 Y, 2 Z).
-    void MeshAxis(int32 D, UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out);
+	// The sweep along axis D (0 X, 1 Y, 2 Z).
+	void MeshAxis(int32 D, UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out);
 
-    // Appends one quad with its minimum corner at (X, Y, Z) and extents (EX, EY, EZ), exactly one of
-    // them 0 (the plane's axis); the normal is -1 along that axis, +1 with bBackFace.
-    void AddQuad(UVoxelMesh* Mesh, FMeshData& Out, uint8 X, uint8 Y, uint8 Z, int32 EX, int32 EY, int32 EZ, FVoxelColor Color,
-                 bool bBackFace);
+	// Appends one quad with its minimum corner at (X, Y, Z) and extents (EX, EY, EZ), exactly one of
+	// them 0 (the plane's axis); the normal is -1 along that axis, +1 with bBackFace.
+	void AddQuad(
+		UVoxelMesh* Mesh, FMeshData& Out, uint8 X, uint8 Y, uint8 Z, int32 EX, int32 EY, int32 EZ, FVoxelColor Color, bool bBackFace);
 };

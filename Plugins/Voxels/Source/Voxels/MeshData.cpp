@@ -4,6 +4,6 @@
 
 REGISTER_STRUCT(FMeshData, "/Script/Voxels")
 {
-    Builder.Property(TEXT("VertexBuffer"), &FMeshData::VertexBuffer);
-    Builder.Property(TEXT("IndexBuffer"), &FMeshData::IndexBuffer);
+	Builder.Property(TEXT("VertexBuffer"), &FMeshData::VertexBuffer);
+	Builder.Property(TEXT("IndexBuffer"), &FMeshData::IndexBuffer);
 }

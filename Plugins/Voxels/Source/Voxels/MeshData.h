@@ -9,8 +9,8 @@
 USTRUCT()
 struct FMeshData
 {
-    GENERATED_STRUCT(FMeshData)
+	GENERATED_STRUCT(FMeshData)
 
-    UPROPERTY() TArray<FVoxelMeshVertex> VertexBuffer;
-    UPROPERTY() TArray<int32> IndexBuffer; // triangle list
+	UPROPERTY() TArray<FVoxelMeshVertex> VertexBuffer;
+	UPROPERTY() TArray<int32> IndexBuffer; // triangle list
 };

@@ -9,12 +9,12 @@
 UCLASS()
 class UOutsideFacesMeshingAlgorithm : public UMeshingAlgorithm
 {
-    GENERATED_CLASS(UOutsideFacesMeshingAlgorithm, UMeshingAlgorithm)
+	GENERATED_CLASS(UOutsideFacesMeshingAlgorithm, UMeshingAlgorithm)
 
 public:
-    UOutsideFacesMeshingAlgorithm() = default;
+	UOutsideFacesMeshingAlgorithm() = default;
 
-    void GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out) override;
+	void GenerateMesh(UVoxelMesh* Mesh, const FVoxelColor& SectionFilter, FMeshData& Out) override;
 
-    void AddVoxel(UVoxelMesh* Mesh, FMeshData& Out, uint8 X, uint8 Y, uint8 Z, FVoxelColor Color);
+	void AddVoxel(UVoxelMesh* Mesh, FMeshData& Out, uint8 X, uint8 Y, uint8 Z, FVoxelColor Color);
 };

@@ -7,21 +7,21 @@
 
 struct QuickHullVector
 {
-    float X;
-    float Y;
-    float Z;
+	float X;
+	float Y;
+	float Z;
 };
 
 // Why a build produced no triangles (Built when it did).
 enum class EQuickHullResult : uint8
 {
-    Built,
-    TooFewPoints, // fewer than four distinct points
-    Collinear,    // all points on one line, within the build's tolerance
-    Coplanar,     // all points on one plane, within the build's tolerance
-    NotFinite,    // a coordinate is infinite or not a number
-    TooLarge,     // more distinct points than QuickHullMaxPoints
-    OutOfMemory,  // the working state could not be allocated
+	Built,
+	TooFewPoints, // fewer than four distinct points
+	Collinear,    // all points on one line, within the build's tolerance
+	Coplanar,     // all points on one plane, within the build's tolerance
+	NotFinite,    // a coordinate is infinite or not a number
+	TooLarge,     // more distinct points than QuickHullMaxPoints
+	OutOfMemory,  // the working state could not be allocated
 };
 
 // The working state grows with the square of the distinct point count; past this it is refused.
@@ -32,14 +32,14 @@ constexpr int32 QuickHullMaxPoints = 8192;
 // so that (c1 - c0) x (c2 - c0) points along Normals[k], away from the hull's interior.
 struct QuickHullMesh
 {
-    QuickHullVector* Corners = nullptr;
-    QuickHullVector* Normals = nullptr;
-    uint32* Indices = nullptr;       // 0, 1, 2, ... NumIndices - 1
-    uint32* NormalIndices = nullptr; // 0, 1, ... NumNormals - 1
-    uint32 NumIndices = 0;
-    uint32 NumCorners = 0;
-    uint32 NumNormals = 0;
-    EQuickHullResult Result = EQuickHullResult::Built;
+	QuickHullVector* Corners = nullptr;
+	QuickHullVector* Normals = nullptr;
+	uint32* Indices = nullptr;       // 0, 1, 2, ... NumIndices - 1
+	uint32* NormalIndices = nullptr; // 0, 1, ... NumNormals - 1
+	uint32 NumIndices = 0;
+	uint32 NumCorners = 0;
+	uint32 NumNormals = 0;
+	EQuickHullResult Result = EQuickHullResult::Built;
 };
 
 // Builds the convex hull of Count points. Points within the build's tolerance of a face may come out

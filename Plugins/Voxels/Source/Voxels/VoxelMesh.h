@@ -25,61 +25,61 @@ VOXELS_API FColor ConvertPaletteColor(uint32 PackedColor);
 UCLASS()
 class VOXELS_API UVoxelMesh : public UObject
 {
-    GENERATED_CLASS(UVoxelMesh, UObject)
+	GENERATED_CLASS(UVoxelMesh, UObject)
 
 public:
-    UVoxelMesh() = default;
+	UVoxelMesh() = default;
 
-    // The palette entry of Index: the custom palette's (when asked for and present), else the imported
-    // palette's, else the default palette's colour with material values 0. UseCustomPalette plays no part.
-    FVoxelColor GetVoxelColor(uint8 Index, bool bUseCustomPalette) const;
+	// The palette entry of Index: the custom palette's (when asked for and present), else the imported
+	// palette's, else the default palette's colour with material values 0. UseCustomPalette plays no part.
+	FVoxelColor GetVoxelColor(uint8 Index, bool bUseCustomPalette) const;
 
-    // Cell (X, Y, Z) lies at (Z * SizeY + Y) * SizeX + X: x fastest, z slowest.
-    const TArray<uint8>& GetVoxels() const { return Voxels; }
-    uint16 GetSizeX() const { return SizeX; }
-    uint16 GetSizeY() const { return SizeY; }
-    uint16 GetSizeZ() const { return SizeZ; }
-    // Whether the grid holds exactly SizeX * SizeY * SizeZ cells, as every reader relies on.
-    bool HasConsistentGrid() const { return Voxels.Num() == int32(SizeX) * int32(SizeY) * int32(SizeZ); }
-    uint8 GetVoxel(int32 X, int32 Y, int32 Z) const { return Voxels[(Z * int32(SizeY) + Y) * int32(SizeX) + X]; }
+	// Cell (X, Y, Z) lies at (Z * SizeY + Y) * SizeX + X: x fastest, z slowest.
+	const TArray<uint8>& GetVoxels() const { return Voxels; }
+	uint16 GetSizeX() const { return SizeX; }
+	uint16 GetSizeY() const { return SizeY; }
+	uint16 GetSizeZ() const { return SizeZ; }
+	// Whether the grid holds exactly SizeX * SizeY * SizeZ cells, as every reader relies on.
+	bool HasConsistentGrid() const { return Voxels.Num() == int32(SizeX) * int32(SizeY) * int32(SizeZ); }
+	uint8 GetVoxel(int32 X, int32 Y, int32 Z) const { return Voxels[(Z * int32(SizeY) + Y) * int32(SizeX) + X]; }
 
-    const TArray<UMaterialInterface*>& GetMaterials() const { return Materials; }
-    const TArray<FVoxelMeshSection>& GetDefaultMeshSections() const { return DefaultMeshSections; }
-    const FKConvexElem& GetDefaultConvexHull() const { return DefaultConvexHull; }
-    const FVector& GetRootAnchor() const { return RootAnchor; }
-    const FVector& GetRootOffset() const { return RootOffset; }
-    const TSet<uint8>& GetUsedPaletteEntries() const { return UsedPaletteEntries; }
-    const TMap<uint8, FVoxelColor>& GetImportedPalette() const { return ImportedPalette; }
+	const TArray<UMaterialInterface*>& GetMaterials() const { return Materials; }
+	const TArray<FVoxelMeshSection>& GetDefaultMeshSections() const { return DefaultMeshSections; }
+	const FKConvexElem& GetDefaultConvexHull() const { return DefaultConvexHull; }
+	const FVector& GetRootAnchor() const { return RootAnchor; }
+	const FVector& GetRootOffset() const { return RootOffset; }
+	const TSet<uint8>& GetUsedPaletteEntries() const { return UsedPaletteEntries; }
+	const TMap<uint8, FVoxelColor>& GetImportedPalette() const { return ImportedPalette; }
 
-    // Authoring, for importers and tools (nothing in the game writes to a loaded mesh). SetGrid
-    // refuses (returns false, changes nothing) a cell count other than InSizeX * InSizeY * InSizeZ.
-    bool SetGrid(uint16 InSizeX, uint16 InSizeY, uint16 InSizeZ, TArray<uint8> InVoxels);
-    void SetImportedPalette(TMap<uint8, FVoxelColor> InPalette) { ImportedPalette = MoveTemp(InPalette); }
-    void SetUsedPaletteEntries(TSet<uint8> InEntries) { UsedPaletteEntries = MoveTemp(InEntries); }
-    void SetMaterials(TArray<UMaterialInterface*> InMaterials) { Materials = MoveTemp(InMaterials); }
-    void SetDefaultMeshSections(TArray<FVoxelMeshSection> InSections) { DefaultMeshSections = MoveTemp(InSections); }
-    void SetDefaultConvexHull(const FKConvexElem& InHull) { DefaultConvexHull = InHull; }
-    void SetRootAnchor(const FVector& InAnchor) { RootAnchor = InAnchor; }
-    void SetRootOffset(const FVector& InOffset) { RootOffset = InOffset; }
+	// Authoring, for importers and tools (nothing in the game writes to a loaded mesh). SetGrid
+	// refuses (returns false, changes nothing) a cell count other than InSizeX * InSizeY * InSizeZ.
+	bool SetGrid(uint16 InSizeX, uint16 InSizeY, uint16 InSizeZ, TArray<uint8> InVoxels);
+	void SetImportedPalette(TMap<uint8, FVoxelColor> InPalette) { ImportedPalette = MoveTemp(InPalette); }
+	void SetUsedPaletteEntries(TSet<uint8> InEntries) { UsedPaletteEntries = MoveTemp(InEntries); }
+	void SetMaterials(TArray<UMaterialInterface*> InMaterials) { Materials = MoveTemp(InMaterials); }
+	void SetDefaultMeshSections(TArray<FVoxelMeshSection> InSections) { DefaultMeshSections = MoveTemp(InSections); }
+	void SetDefaultConvexHull(const FKConvexElem& InHull) { DefaultConvexHull = InHull; }
+	void SetRootAnchor(const FVector& InAnchor) { RootAnchor = InAnchor; }
+	void SetRootOffset(const FVector& InOffset) { RootOffset = InOffset; }
 
-    UPROPERTY() bool TrimEmptySpace = false;
-    UPROPERTY() bool GenerateSimpleCollision = true;
-    UPROPERTY() bool Destructible = true;
-    UPROPERTY() bool PhysicalChunks = false;
-    UPROPERTY() TArray<UVoxelMeshSocket*> Sockets;
-    UPROPERTY() bool UseCustomPalette = false;
-    UPROPERTY() TMap<uint8, FVoxelColor> CustomPalette;
+	UPROPERTY() bool TrimEmptySpace = false;
+	UPROPERTY() bool GenerateSimpleCollision = true;
+	UPROPERTY() bool Destructible = true;
+	UPROPERTY() bool PhysicalChunks = false;
+	UPROPERTY() TArray<UVoxelMeshSocket*> Sockets;
+	UPROPERTY() bool UseCustomPalette = false;
+	UPROPERTY() TMap<uint8, FVoxelColor> CustomPalette;
 
 private:
-    UPROPERTY() TArray<uint8> Voxels;
-    UPROPERTY() uint16 SizeX = 0;
-    UPROPERTY() uint16 SizeY = 0;
-    UPROPERTY() uint16 SizeZ = 0;
-    UPROPERTY() TArray<UMaterialInterface*> Materials; // one per entry of DefaultMeshSections
-    UPROPERTY() TArray<FVoxelMeshSection> DefaultMeshSections;
-    UPROPERTY() FKConvexElem DefaultConvexHull;
-    UPROPERTY() FVector RootAnchor = FVector(0.5f, 0.5f, 0.f);
-    UPROPERTY() FVector RootOffset = FVector(0.f, 0.f, 0.f);
-    UPROPERTY() TSet<uint8> UsedPaletteEntries;
-    UPROPERTY() TMap<uint8, FVoxelColor> ImportedPalette;
+	UPROPERTY() TArray<uint8> Voxels;
+	UPROPERTY() uint16 SizeX = 0;
+	UPROPERTY() uint16 SizeY = 0;
+	UPROPERTY() uint16 SizeZ = 0;
+	UPROPERTY() TArray<UMaterialInterface*> Materials; // one per entry of DefaultMeshSections
+	UPROPERTY() TArray<FVoxelMeshSection> DefaultMeshSections;
+	UPROPERTY() FKConvexElem DefaultConvexHull;
+	UPROPERTY() FVector RootAnchor = FVector(0.5f, 0.5f, 0.f);
+	UPROPERTY() FVector RootOffset = FVector(0.f, 0.f, 0.f);
+	UPROPERTY() TSet<uint8> UsedPaletteEntries;
+	UPROPERTY() TMap<uint8, FVoxelColor> ImportedPalette;
 };

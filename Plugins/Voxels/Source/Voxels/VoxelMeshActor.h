@@ -10,13 +10,13 @@ class UVoxelMeshComponent;
 UCLASS()
 class VOXELS_API AVoxelMeshActor : public AActor
 {
-    GENERATED_CLASS(AVoxelMeshActor, AActor)
+	GENERATED_CLASS(AVoxelMeshActor, AActor)
 
 public:
-    AVoxelMeshActor(const FObjectInitializer& ObjectInitializer);
+	AVoxelMeshActor(const FObjectInitializer& ObjectInitializer);
 
-    UVoxelMeshComponent* GetVoxelComponent() const { return VoxelComponent; }
+	UVoxelMeshComponent* GetVoxelComponent() const { return VoxelComponent; }
 
 private:
-    UPROPERTY() UVoxelMeshComponent* VoxelComponent = nullptr;
+	UPROPERTY() UVoxelMeshComponent* VoxelComponent = nullptr;
 };

@@ -8,119 +8,119 @@
 
 REGISTER_CLASS(UVoxelMeshComponent, "/Script/Voxels", CLASS_RequiredAPI)
 {
-    const EPropertyFlags EditReadOnly = CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
-    Builder.Property(TEXT("bUseComplexAsSimpleCollision"), &UVoxelMeshComponent::bUseComplexAsSimpleCollision, EditReadOnly);
-    Builder.Property(TEXT("DisableCollisionsUpdate"), &UVoxelMeshComponent::DisableCollisionsUpdate, EditReadOnly);
-    Builder.Property(TEXT("VoxelMeshBodySetup"), &UVoxelMeshComponent::VoxelMeshBodySetup, CPF_InstancedReference | CPF_ExportObject);
-    Builder.Property(TEXT("MeshingAlgorithm"), &UVoxelMeshComponent::MeshingAlgorithm, CPF_Transient);
-    Builder.Property(TEXT("VoxelMesh"), &UVoxelMeshComponent::VoxelMesh, EditReadOnly | CPF_Protected);
-    Builder.Property(TEXT("VoxelSize"), &UVoxelMeshComponent::VoxelSize, EditReadOnly | CPF_Protected);
-    Builder.Property(TEXT("bIsMeshModified"), &UVoxelMeshComponent::bIsMeshModified, CPF_Private);
-    Builder.Property(TEXT("MeshSections"), &UVoxelMeshComponent::MeshSections, CPF_Private);
-    Builder.Property(TEXT("ConvexCollisionHull"), &UVoxelMeshComponent::ConvexCollisionHull, CPF_Private);
-    Builder.Property(TEXT("LocalBounds"), &UVoxelMeshComponent::LocalBounds, CPF_Private);
+	const EPropertyFlags EditReadOnly = CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
+	Builder.Property(TEXT("bUseComplexAsSimpleCollision"), &UVoxelMeshComponent::bUseComplexAsSimpleCollision, EditReadOnly);
+	Builder.Property(TEXT("DisableCollisionsUpdate"), &UVoxelMeshComponent::DisableCollisionsUpdate, EditReadOnly);
+	Builder.Property(TEXT("VoxelMeshBodySetup"), &UVoxelMeshComponent::VoxelMeshBodySetup, CPF_InstancedReference | CPF_ExportObject);
+	Builder.Property(TEXT("MeshingAlgorithm"), &UVoxelMeshComponent::MeshingAlgorithm, CPF_Transient);
+	Builder.Property(TEXT("VoxelMesh"), &UVoxelMeshComponent::VoxelMesh, EditReadOnly | CPF_Protected);
+	Builder.Property(TEXT("VoxelSize"), &UVoxelMeshComponent::VoxelSize, EditReadOnly | CPF_Protected);
+	Builder.Property(TEXT("bIsMeshModified"), &UVoxelMeshComponent::bIsMeshModified, CPF_Private);
+	Builder.Property(TEXT("MeshSections"), &UVoxelMeshComponent::MeshSections, CPF_Private);
+	Builder.Property(TEXT("ConvexCollisionHull"), &UVoxelMeshComponent::ConvexCollisionHull, CPF_Private);
+	Builder.Property(TEXT("LocalBounds"), &UVoxelMeshComponent::LocalBounds, CPF_Private);
 
-    Builder.Function(TEXT("GetVoxelMesh"), &UVoxelMeshComponent::GetVoxelMesh,
-                     FUNC_Native | FUNC_Public | FUNC_BlueprintCallable | FUNC_BlueprintPure);
-    Builder.Function(TEXT("SetVoxelMesh"), &UVoxelMeshComponent::SetVoxelMesh, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable,
-                     {TEXT("NewVoxelMesh")});
+	Builder.Function(
+		TEXT("GetVoxelMesh"), &UVoxelMeshComponent::GetVoxelMesh, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable | FUNC_BlueprintPure);
+	Builder.Function(TEXT("SetVoxelMesh"), &UVoxelMeshComponent::SetVoxelMesh, FUNC_Native | FUNC_Public | FUNC_BlueprintCallable,
+		{TEXT("NewVoxelMesh")});
 }
 
 UVoxelMeshComponent::UVoxelMeshComponent() = default;
 
 const TArray<FVoxelMeshSection>& UVoxelMeshComponent::GetActiveSections() const
 {
-    return (VoxelMesh && !bIsMeshModified) ? VoxelMesh->GetDefaultMeshSections() : MeshSections;
+	return (VoxelMesh && !bIsMeshModified) ? VoxelMesh->GetDefaultMeshSections() : MeshSections;
 }
 
 const FKConvexElem& UVoxelMeshComponent::GetActiveConvexHull() const
 {
-    return (VoxelMesh && !bIsMeshModified) ? VoxelMesh->GetDefaultConvexHull() : ConvexCollisionHull;
+	return (VoxelMesh && !bIsMeshModified) ? VoxelMesh->GetDefaultConvexHull() : ConvexCollisionHull;
 }
 
 void UVoxelMeshComponent::SetVoxelMesh(UVoxelMesh* NewVoxelMesh)
 {
-    if (NewVoxelMesh == VoxelMesh && !bIsMeshModified)
-    {
-        return;
-    }
-    VoxelMesh = NewVoxelMesh;
-    bIsMeshModified = false;
-    MeshSections.Empty();
-    UpdateLocalBounds();
-    UpdateCollision();
-    MarkRenderStateDirty();
+	if (NewVoxelMesh == VoxelMesh && !bIsMeshModified)
+	{
+		return;
+	}
+	VoxelMesh = NewVoxelMesh;
+	bIsMeshModified = false;
+	MeshSections.Empty();
+	UpdateLocalBounds();
+	UpdateCollision();
+	MarkRenderStateDirty();
 }
 
 void UVoxelMeshComponent::UpdateLocalBounds()
 {
-    if (!VoxelMesh)
-    {
-        return;
-    }
-    FVector Min(BIG_NUMBER, BIG_NUMBER, BIG_NUMBER);
-    FVector Max(-BIG_NUMBER, -BIG_NUMBER, -BIG_NUMBER);
-    bool bAnyVertex = false;
-    for (const FVoxelMeshSection& Section : GetActiveSections())
-    {
-        for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
-        {
-            Min = Min.ComponentMin(Vertex.Position);
-            Max = Max.ComponentMax(Vertex.Position);
-            bAnyVertex = true;
-        }
-    }
-    if (bAnyVertex)
-    {
-        const FVector Extent = (Max - Min) * 0.5f;
-        LocalBounds = FBoxSphereBounds(Min + Extent, Extent, FMath::Sqrt(Extent.X * Extent.X + Extent.Y * Extent.Y + Extent.Z * Extent.Z));
-    }
-    else
-    {
-        // Accumulating no vertex would leave an inverted box and an overflowing radius.
-        LocalBounds = FBoxSphereBounds(FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 0.f), 0.f);
-    }
-    UpdateBounds();
-    MarkRenderTransformDirty();
+	if (!VoxelMesh)
+	{
+		return;
+	}
+	FVector Min(BIG_NUMBER, BIG_NUMBER, BIG_NUMBER);
+	FVector Max(-BIG_NUMBER, -BIG_NUMBER, -BIG_NUMBER);
+	bool bAnyVertex = false;
+	for (const FVoxelMeshSection& Section : GetActiveSections())
+	{
+		for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
+		{
+			Min = Min.ComponentMin(Vertex.Position);
+			Max = Max.ComponentMax(Vertex.Position);
+			bAnyVertex = true;
+		}
+	}
+	if (bAnyVertex)
+	{
+		const FVector Extent = (Max - Min) * 0.5f;
+		LocalBounds = FBoxSphereBounds(Min + Extent, Extent, FMath::Sqrt(Extent.X * Extent.X + Extent.Y * Extent.Y + Extent.Z * Extent.Z));
+	}
+	else
+	{
+		// Accumulating no vertex would leave an inverted box and an overflowing radius.
+		LocalBounds = FBoxSphereBounds(FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 0.f), 0.f);
+	}
+	UpdateBounds();
+	MarkRenderTransformDirty();
 }
 
 FBoxSphereBounds UVoxelMeshComponent::CalcBounds(const FTransform& LocalToWorld) const
 {
-    FBoxSphereBounds Result = LocalBounds.TransformBy(LocalToWorld);
-    Result.BoxExtent *= BoundsScale;
-    Result.SphereRadius *= BoundsScale;
-    return Result;
+	FBoxSphereBounds Result = LocalBounds.TransformBy(LocalToWorld);
+	Result.BoxExtent *= BoundsScale;
+	Result.SphereRadius *= BoundsScale;
+	return Result;
 }
 
 UMaterialInterface* UVoxelMeshComponent::GetMaterial(int32 ElementIndex) const
 {
-    if (ElementIndex >= 0 && ElementIndex < OverrideMaterials.Num())
-    {
-        return OverrideMaterials[ElementIndex];
-    }
-    if (VoxelMesh && ElementIndex >= 0 && ElementIndex < VoxelMesh->GetMaterials().Num())
-    {
-        return VoxelMesh->GetMaterials()[ElementIndex];
-    }
-    return nullptr;
+	if (ElementIndex >= 0 && ElementIndex < OverrideMaterials.Num())
+	{
+		return OverrideMaterials[ElementIndex];
+	}
+	if (VoxelMesh && ElementIndex >= 0 && ElementIndex < VoxelMesh->GetMaterials().Num())
+	{
+		return VoxelMesh->GetMaterials()[ElementIndex];
+	}
+	return nullptr;
 }
 
 int32 UVoxelMeshComponent::GetNumMaterials() const
 {
-    return GetActiveSections().Num();
+	return GetActiveSections().Num();
 }
 
 void UVoxelMeshComponent::PostLoad()
 {
-    Super::PostLoad();
-    if (VoxelMeshBodySetup && IsTemplate(RF_ClassDefaultObject | RF_ArchetypeObject))
-    {
-        VoxelMeshBodySetup->SetFlags(RF_Public);
-    }
-    UpdateCollision();
+	Super::PostLoad();
+	if (VoxelMeshBodySetup && IsTemplate(RF_ClassDefaultObject | RF_ArchetypeObject))
+	{
+		VoxelMeshBodySetup->SetFlags(RF_Public);
+	}
+	UpdateCollision();
 }
 
 FPrimitiveSceneProxy* UVoxelMeshComponent::CreateSceneProxy()
 {
-    return new FVoxelMeshSceneProxy(this);
+	return new FVoxelMeshSceneProxy(this);
 }

@@ -18,56 +18,56 @@ class UVoxelMesh;
 UCLASS()
 class VOXELS_API UVoxelMeshComponent : public UMeshComponent, public IInterface_CollisionDataProvider
 {
-    GENERATED_CLASS(UVoxelMeshComponent, UMeshComponent)
+	GENERATED_CLASS(UVoxelMeshComponent, UMeshComponent)
 
 public:
-    UVoxelMeshComponent();
+	UVoxelMeshComponent();
 
-    UPROPERTY() bool bUseComplexAsSimpleCollision = false; // the body setup uses the triangles as simple collision
-    UPROPERTY() bool DisableCollisionsUpdate = true;       // true: UpdateCollision does nothing
-    UPROPERTY() UBodySetup* VoxelMeshBodySetup = nullptr;  // made on first need
-    UPROPERTY() UMeshingAlgorithm* MeshingAlgorithm = nullptr; // kept for tools; nothing here reads it
+	UPROPERTY() bool bUseComplexAsSimpleCollision = false;     // the body setup uses the triangles as simple collision
+	UPROPERTY() bool DisableCollisionsUpdate = true;           // true: UpdateCollision does nothing
+	UPROPERTY() UBodySetup* VoxelMeshBodySetup = nullptr;      // made on first need
+	UPROPERTY() UMeshingAlgorithm* MeshingAlgorithm = nullptr; // kept for tools; nothing here reads it
 
-    UFUNCTION(BlueprintCallable, BlueprintPure) UVoxelMesh* GetVoxelMesh() const { return VoxelMesh; }
-    // Shows NewVoxelMesh (none is accepted) with its own sections and hull. Does nothing when it is
-    // already shown and no modified mesh is active; otherwise drops the component's own sections,
-    // recomputes the bounds, updates collision (when enabled) and asks for a new render proxy.
-    UFUNCTION(BlueprintCallable) void SetVoxelMesh(UVoxelMesh* NewVoxelMesh);
+	UFUNCTION(BlueprintCallable, BlueprintPure) UVoxelMesh* GetVoxelMesh() const { return VoxelMesh; }
+	// Shows NewVoxelMesh (none is accepted) with its own sections and hull. Does nothing when it is
+	// already shown and no modified mesh is active; otherwise drops the component's own sections,
+	// recomputes the bounds, updates collision (when enabled) and asks for a new render proxy.
+	UFUNCTION(BlueprintCallable) void SetVoxelMesh(UVoxelMesh* NewVoxelMesh);
 
-    const TArray<FVoxelMeshSection>& GetActiveSections() const;
-    const FKConvexElem& GetActiveConvexHull() const;
-    // Bounds of every active vertex, hidden and non-colliding sections included (component space).
-    // Without an asset nothing changes; without any active vertex the bounds are a point at the origin.
-    void UpdateLocalBounds();
-    const FBoxSphereBounds& GetLocalBounds() const { return LocalBounds; }
+	const TArray<FVoxelMeshSection>& GetActiveSections() const;
+	const FKConvexElem& GetActiveConvexHull() const;
+	// Bounds of every active vertex, hidden and non-colliding sections included (component space).
+	// Without an asset nothing changes; without any active vertex the bounds are a point at the origin.
+	void UpdateLocalBounds();
+	const FBoxSphereBounds& GetLocalBounds() const { return LocalBounds; }
 
-    // Collision (VoxelMeshComponentCollision.cpp).
-    void CreateVoxelMeshBodySetup();
-    // Rebuilds the body setup from the active hull and triangles and cooks it, unless
-    // DisableCollisionsUpdate is set; a hull without vertices keeps the previous convex element.
-    void UpdateCollision();
+	// Collision (VoxelMeshComponentCollision.cpp).
+	void CreateVoxelMeshBodySetup();
+	// Rebuilds the body setup from the active hull and triangles and cooks it, unless
+	// DisableCollisionsUpdate is set; a hull without vertices keeps the previous convex element.
+	void UpdateCollision();
 
-    void PostLoad() override;
-    FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
-    // The override material of the element (even when it is none), else the asset's, else none.
-    UMaterialInterface* GetMaterial(int32 ElementIndex) const override;
-    UBodySetup* GetBodySetup() override;
-    int32 GetNumMaterials() const override;
-    FPrimitiveSceneProxy* CreateSceneProxy() override;
+	void PostLoad() override;
+	FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
+	// The override material of the element (even when it is none), else the asset's, else none.
+	UMaterialInterface* GetMaterial(int32 ElementIndex) const override;
+	UBodySetup* GetBodySetup() override;
+	int32 GetNumMaterials() const override;
+	FPrimitiveSceneProxy* CreateSceneProxy() override;
 
-    // Triangles of the active sections that have collision enabled, in component space; the material
-    // index of each triangle is its section's index. Always true.
-    bool GetPhysicsTriMeshData(FTriMeshCollisionData* CollisionData, bool InUseAllTriData) override;
-    // True when an active section with collision enabled has at least one triangle's worth of indices.
-    bool ContainsPhysicsTriMeshData(bool InUseAllTriData) const override;
+	// Triangles of the active sections that have collision enabled, in component space; the material
+	// index of each triangle is its section's index. Always true.
+	bool GetPhysicsTriMeshData(FTriMeshCollisionData* CollisionData, bool InUseAllTriData) override;
+	// True when an active section with collision enabled has at least one triangle's worth of indices.
+	bool ContainsPhysicsTriMeshData(bool InUseAllTriData) const override;
 
 protected:
-    UPROPERTY() UVoxelMesh* VoxelMesh = nullptr;
-    UPROPERTY() float VoxelSize = 100.f; // cm per voxel; nothing here reads it
+	UPROPERTY() UVoxelMesh* VoxelMesh = nullptr;
+	UPROPERTY() float VoxelSize = 100.f; // cm per voxel; nothing here reads it
 
 private:
-    UPROPERTY() bool bIsMeshModified = false; // true: MeshSections and ConvexCollisionHull are active
-    UPROPERTY() TArray<FVoxelMeshSection> MeshSections;
-    UPROPERTY() FKConvexElem ConvexCollisionHull;
-    UPROPERTY() FBoxSphereBounds LocalBounds;
+	UPROPERTY() bool bIsMeshModified = false; // true: MeshSections and ConvexCollisionHull are active
+	UPROPERTY() TArray<FVoxelMeshSection> MeshSections;
+	UPROPERTY() FKConvexElem ConvexCollisionHull;
+	UPROPERTY() FBoxSphereBounds LocalBounds;
 };

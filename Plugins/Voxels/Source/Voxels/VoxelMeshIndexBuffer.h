@@ -7,8 +7,8 @@
 class VOXELS_API FVoxelMeshIndexBuffer : public FIndexBuffer
 {
 public:
-    TArray<int32> Indices;
+	TArray<int32> Indices;
 
-    // Rendering thread: a static buffer of stride 4 filled by lock, copy and unlock.
-    void InitRHI() override;
+	// Rendering thread: a static buffer of stride 4 filled by lock, copy and unlock.
+	void InitRHI() override;
 };

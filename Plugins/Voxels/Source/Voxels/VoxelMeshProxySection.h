@@ -10,9 +10,9 @@ class UMaterialInterface;
 // What the render proxy keeps of one drawn section: its GPU buffers, vertex factory and material.
 struct FVoxelMeshProxySection
 {
-    UMaterialInterface* Material = nullptr;
-    FVoxelMeshVertexBuffer VertexBuffer;
-    FVoxelMeshIndexBuffer IndexBuffer;
-    FVoxelMeshVertexFactory VertexFactory;
-    bool bSectionVisible = true; // false: uploaded but never drawn
+	UMaterialInterface* Material = nullptr;
+	FVoxelMeshVertexBuffer VertexBuffer;
+	FVoxelMeshIndexBuffer IndexBuffer;
+	FVoxelMeshVertexFactory VertexFactory;
+	bool bSectionVisible = true; // false: uploaded but never drawn
 };

@@ -9,119 +9,119 @@
 
 FVoxelMeshSceneProxy::FVoxelMeshSceneProxy(UVoxelMeshComponent* Component) : FPrimitiveSceneProxy(Component)
 {
-    // Makes sure the component has its body setup before the engine asks for it.
-    Component->GetBodySetup();
-    MaterialRelevance = Component->GetMaterialRelevance(GetScene().GetFeatureLevel());
+	// Makes sure the component has its body setup before the engine asks for it.
+	Component->GetBodySetup();
+	MaterialRelevance = Component->GetMaterialRelevance(GetScene().GetFeatureLevel());
 
-    const TArray<FVoxelMeshSection>& ActiveSections = Component->GetActiveSections();
-    Sections.SetNumZeroed(ActiveSections.Num());
-    for (int32 SectionIndex = 0; SectionIndex < ActiveSections.Num(); ++SectionIndex)
-    {
-        const FVoxelMeshSection& Source = ActiveSections[SectionIndex];
-        if (Source.IndexBuffer.Num() == 0 || Source.VertexBuffer.Num() == 0)
-        {
-            continue;
-        }
-        FVoxelMeshProxySection* Section = new FVoxelMeshProxySection();
-        Section->VertexBuffer.Vertices.SetNumUninitialized(Source.VertexBuffer.Num());
-        for (int32 VertexIndex = 0; VertexIndex < Source.VertexBuffer.Num(); ++VertexIndex)
-        {
-            ConvertToRenderVertex(Section->VertexBuffer.Vertices[VertexIndex], Source.VertexBuffer[VertexIndex]);
-        }
-        Section->IndexBuffer.Indices = Source.IndexBuffer;
+	const TArray<FVoxelMeshSection>& ActiveSections = Component->GetActiveSections();
+	Sections.SetNumZeroed(ActiveSections.Num());
+	for (int32 SectionIndex = 0; SectionIndex < ActiveSections.Num(); ++SectionIndex)
+	{
+		const FVoxelMeshSection& Source = ActiveSections[SectionIndex];
+		if (Source.IndexBuffer.Num() == 0 || Source.VertexBuffer.Num() == 0)
+		{
+			continue;
+		}
+		FVoxelMeshProxySection* Section = new FVoxelMeshProxySection();
+		Section->VertexBuffer.Vertices.SetNumUninitialized(Source.VertexBuffer.Num());
+		for (int32 VertexIndex = 0; VertexIndex < Source.VertexBuffer.Num(); ++VertexIndex)
+		{
+			ConvertToRenderVertex(Section->VertexBuffer.Vertices[VertexIndex], Source.VertexBuffer[VertexIndex]);
+		}
+		Section->IndexBuffer.Indices = Source.IndexBuffer;
 
-        InitVoxelVertexFactory(&Section->VertexFactory, &Section->VertexBuffer);
-        BeginInitResource(&Section->VertexBuffer);
-        BeginInitResource(&Section->IndexBuffer);
-        BeginInitResource(&Section->VertexFactory);
+		InitVoxelVertexFactory(&Section->VertexFactory, &Section->VertexBuffer);
+		BeginInitResource(&Section->VertexBuffer);
+		BeginInitResource(&Section->IndexBuffer);
+		BeginInitResource(&Section->VertexFactory);
 
-        Section->Material = Component->GetMaterial(SectionIndex);
-        if (!Section->Material)
-        {
-            Section->Material = UMaterial::GetDefaultMaterial(MD_Surface);
-        }
-        Section->bSectionVisible = Source.bSectionVisible;
-        Sections[SectionIndex] = Section;
-    }
+		Section->Material = Component->GetMaterial(SectionIndex);
+		if (!Section->Material)
+		{
+			Section->Material = UMaterial::GetDefaultMaterial(MD_Surface);
+		}
+		Section->bSectionVisible = Source.bSectionVisible;
+		Sections[SectionIndex] = Section;
+	}
 }
 
 FVoxelMeshSceneProxy::~FVoxelMeshSceneProxy()
 {
-    for (FVoxelMeshProxySection* Section : Sections)
-    {
-        if (Section)
-        {
-            Section->VertexBuffer.ReleaseResource();
-            Section->IndexBuffer.ReleaseResource();
-            Section->VertexFactory.ReleaseResource();
-            delete Section;
-        }
-    }
-    Sections.Empty();
+	for (FVoxelMeshProxySection* Section : Sections)
+	{
+		if (Section)
+		{
+			Section->VertexBuffer.ReleaseResource();
+			Section->IndexBuffer.ReleaseResource();
+			Section->VertexFactory.ReleaseResource();
+			delete Section;
+		}
+	}
+	Sections.Empty();
 }
 
 void FVoxelMeshSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily& ViewFamily,
-                                                  uint32 VisibilityMap, FMeshElementCollector& Collector) const
+	uint32 VisibilityMap, FMeshElementCollector& Collector) const
 {
-    (void)ViewFamily;
-    for (const FVoxelMeshProxySection* Section : Sections)
-    {
-        if (!Section || !Section->bSectionVisible)
-        {
-            continue;
-        }
-        const uint32 NumTriangles = uint32(Section->IndexBuffer.Indices.Num() / 3);
-        // NOTE: a section of one or two indices is kept but has nothing to draw.
-        if (NumTriangles == 0)
-        {
-            continue;
-        }
-        const FMaterialRenderProxy* MaterialProxy = Section->Material->GetRenderProxy(IsSelected(), false);
-        for (int32 ViewIndex = 0; ViewIndex < Views.Num() && ViewIndex < 32; ++ViewIndex)
-        {
-            if (!(VisibilityMap & (1u << ViewIndex)))
-            {
-                continue;
-            }
-            FMeshBatch& Mesh = Collector.AllocateMesh();
-            FMeshBatchElement& Element = Mesh.Elements[0];
-            Element.IndexBuffer = &Section->IndexBuffer;
-            Element.FirstIndex = 0;
-            Element.NumPrimitives = NumTriangles;
-            Element.MinVertexIndex = 0;
-            Element.MaxVertexIndex = uint32(Section->VertexBuffer.Vertices.Num() - 1);
-            Element.PrimitiveUniformBuffer =
-                CreatePrimitiveUniformBufferImmediate(GetLocalToWorld(), GetBounds(), GetLocalBounds(), true, UseEditorDepthTest());
-            Mesh.VertexFactory = &Section->VertexFactory;
-            Mesh.MaterialRenderProxy = MaterialProxy;
-            Mesh.bWireframe = false;
-            Mesh.Type = PT_TriangleList;
-            Mesh.DepthPriorityGroup = SDPG_World;
-            Mesh.ReverseCulling = IsLocalToWorldDeterminantNegative();
-            Collector.AddMesh(ViewIndex, Mesh);
-        }
-    }
+	(void)ViewFamily;
+	for (const FVoxelMeshProxySection* Section : Sections)
+	{
+		if (!Section || !Section->bSectionVisible)
+		{
+			continue;
+		}
+		const uint32 NumTriangles = uint32(Section->IndexBuffer.Indices.Num() / 3);
+		// NOTE: a section of one or two indices is kept but has nothing to draw.
+		if (NumTriangles == 0)
+		{
+			continue;
+		}
+		const FMaterialRenderProxy* MaterialProxy = Section->Material->GetRenderProxy(IsSelected(), false);
+		for (int32 ViewIndex = 0; ViewIndex < Views.Num() && ViewIndex < 32; ++ViewIndex)
+		{
+			if (!(VisibilityMap & (1u << ViewIndex)))
+			{
+				continue;
+			}
+			FMeshBatch& Mesh = Collector.AllocateMesh();
+			FMeshBatchElement& Element = Mesh.Elements[0];
+			Element.IndexBuffer = &Section->IndexBuffer;
+			Element.FirstIndex = 0;
+			Element.NumPrimitives = NumTriangles;
+			Element.MinVertexIndex = 0;
+			Element.MaxVertexIndex = uint32(Section->VertexBuffer.Vertices.Num() - 1);
+			Element.PrimitiveUniformBuffer = CreatePrimitiveUniformBufferImmediate(
+				GetLocalToWorld(), GetBounds(), GetLocalBounds(), true, UseEditorDepthTest());
+			Mesh.VertexFactory = &Section->VertexFactory;
+			Mesh.MaterialRenderProxy = MaterialProxy;
+			Mesh.bWireframe = false;
+			Mesh.Type = PT_TriangleList;
+			Mesh.DepthPriorityGroup = SDPG_World;
+			Mesh.ReverseCulling = IsLocalToWorldDeterminantNegative();
+			Collector.AddMesh(ViewIndex, Mesh);
+		}
+	}
 }
 
 FPrimitiveViewRelevance FVoxelMeshSceneProxy::GetViewRelevance(const FSceneView* View) const
 {
-    FPrimitiveViewRelevance Result;
-    Result.bDrawRelevance = IsShown(View);
-    Result.bShadowRelevance = IsShadowCast(View);
-    Result.bDynamicRelevance = true;
-    Result.bRenderInMainPass = ShouldRenderInMainPass();
-    Result.bUsesLightingChannels = GetLightingChannelMask() != DefaultLightingChannelMask;
-    Result.bRenderCustomDepth = ShouldRenderCustomDepth();
-    MaterialRelevance.SetPrimitiveViewRelevance(Result);
-    return Result;
+	FPrimitiveViewRelevance Result;
+	Result.bDrawRelevance = IsShown(View);
+	Result.bShadowRelevance = IsShadowCast(View);
+	Result.bDynamicRelevance = true;
+	Result.bRenderInMainPass = ShouldRenderInMainPass();
+	Result.bUsesLightingChannels = GetLightingChannelMask() != DefaultLightingChannelMask;
+	Result.bRenderCustomDepth = ShouldRenderCustomDepth();
+	MaterialRelevance.SetPrimitiveViewRelevance(Result);
+	return Result;
 }
 
 bool FVoxelMeshSceneProxy::CanBeOccluded() const
 {
-    return !MaterialRelevance.bDisableDepthTest;
+	return !MaterialRelevance.bDisableDepthTest;
 }
 
 uint32 FVoxelMeshSceneProxy::GetMemoryFootprint() const
 {
-    return uint32(sizeof(*this)) + GetAllocatedSize();
+	return uint32(sizeof(*this)) + GetAllocatedSize();
 }

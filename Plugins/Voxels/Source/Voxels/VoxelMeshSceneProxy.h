@@ -13,20 +13,20 @@ struct FVoxelMeshProxySection;
 class VOXELS_API FVoxelMeshSceneProxy : public FPrimitiveSceneProxy
 {
 public:
-    // Game thread: converts and copies the active sections and enqueues their resources.
-    explicit FVoxelMeshSceneProxy(UVoxelMeshComponent* Component);
-    ~FVoxelMeshSceneProxy() override;
+	// Game thread: converts and copies the active sections and enqueues their resources.
+	explicit FVoxelMeshSceneProxy(UVoxelMeshComponent* Component);
+	~FVoxelMeshSceneProxy() override;
 
-    // One batch per visible section with at least one whole triangle, for every view in VisibilityMap.
-    void GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily& ViewFamily, uint32 VisibilityMap,
-                                FMeshElementCollector& Collector) const override;
-    FPrimitiveViewRelevance GetViewRelevance(const FSceneView* View) const override;
-    bool CanBeOccluded() const override;
-    uint32 GetMemoryFootprint() const override;
+	// One batch per visible section with at least one whole triangle, for every view in VisibilityMap.
+	void GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily& ViewFamily, uint32 VisibilityMap,
+		FMeshElementCollector& Collector) const override;
+	FPrimitiveViewRelevance GetViewRelevance(const FSceneView* View) const override;
+	bool CanBeOccluded() const override;
+	uint32 GetMemoryFootprint() const override;
 
-    const TArray<FVoxelMeshProxySection*>& GetSections() const { return Sections; }
+	const TArray<FVoxelMeshProxySection*>& GetSections() const { return Sections; }
 
 private:
-    TArray<FVoxelMeshProxySection*> Sections; // owned
-    FMaterialRelevance MaterialRelevance;
+	TArray<FVoxelMeshProxySection*> Sections; // owned
+	FMaterialRelevance MaterialRelevance;
 };

@@ -4,9 +4,9 @@
 
 REGISTER_STRUCT(FVoxelMeshSection, "/Script/Voxels")
 {
-    Builder.Property(TEXT("VertexBuffer"), &FVoxelMeshSection::VertexBuffer);
-    Builder.Property(TEXT("IndexBuffer"), &FVoxelMeshSection::IndexBuffer);
-    Builder.Property(TEXT("SectionLocalBox"), &FVoxelMeshSection::SectionLocalBox);
-    Builder.Property(TEXT("bEnableCollision"), &FVoxelMeshSection::bEnableCollision);
-    Builder.Property(TEXT("bSectionVisible"), &FVoxelMeshSection::bSectionVisible);
+	Builder.Property(TEXT("VertexBuffer"), &FVoxelMeshSection::VertexBuffer);
+	Builder.Property(TEXT("IndexBuffer"), &FVoxelMeshSection::IndexBuffer);
+	Builder.Property(TEXT("SectionLocalBox"), &FVoxelMeshSection::SectionLocalBox);
+	Builder.Property(TEXT("bEnableCollision"), &FVoxelMeshSection::bEnableCollision);
+	Builder.Property(TEXT("bSectionVisible"), &FVoxelMeshSection::bSectionVisible);
 }

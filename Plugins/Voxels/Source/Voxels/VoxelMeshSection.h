@@ -8,11 +8,11 @@
 USTRUCT()
 struct FVoxelMeshSection
 {
-    GENERATED_STRUCT(FVoxelMeshSection)
+	GENERATED_STRUCT(FVoxelMeshSection)
 
-    UPROPERTY() TArray<FVoxelMeshVertex> VertexBuffer;
-    UPROPERTY() TArray<int32> IndexBuffer; // triangle list, indices into VertexBuffer
-    UPROPERTY() FBox SectionLocalBox;      // Min = Max = (0, 0, 0) and not valid until filled
-    UPROPERTY() bool bEnableCollision = true; // part of the triangle-mesh collision
-    UPROPERTY() bool bSectionVisible = true;  // drawn
+	UPROPERTY() TArray<FVoxelMeshVertex> VertexBuffer;
+	UPROPERTY() TArray<int32> IndexBuffer;    // triangle list, indices into VertexBuffer
+	UPROPERTY() FBox SectionLocalBox;         // Min = Max = (0, 0, 0) and not valid until filled
+	UPROPERTY() bool bEnableCollision = true; // part of the triangle-mesh collision
+	UPROPERTY() bool bSectionVisible = true;  // drawn
 };

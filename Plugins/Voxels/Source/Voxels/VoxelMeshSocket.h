@@ -7,18 +7,18 @@
 UCLASS()
 class VOXELS_API UVoxelMeshSocket : public UObject
 {
-    GENERATED_CLASS(UVoxelMeshSocket, UObject)
+	GENERATED_CLASS(UVoxelMeshSocket, UObject)
 
 public:
-    UVoxelMeshSocket() = default;
+	UVoxelMeshSocket() = default;
 
-    // Data saved before the framework format stored the scale ("Dev-Framework" below 3) loads with a
-    // scale of (1, 1, 1) whatever it held.
-    void Serialize(FArchive& Ar) override;
+	// Data saved before the framework format stored the scale ("Dev-Framework" below 3) loads with a
+	// scale of (1, 1, 1) whatever it held.
+	void Serialize(FArchive& Ar) override;
 
-    UPROPERTY() FName SocketName;
-    UPROPERTY() FVector RelativeLocation = FVector(0.f, 0.f, 0.f);
-    UPROPERTY() FRotator RelativeRotation = FRotator(0.f, 0.f, 0.f);
-    UPROPERTY() FVector RelativeScale = FVector(1.f, 1.f, 1.f);
-    UPROPERTY() FString Tag;
+	UPROPERTY() FName SocketName;
+	UPROPERTY() FVector RelativeLocation = FVector(0.f, 0.f, 0.f);
+	UPROPERTY() FRotator RelativeRotation = FRotator(0.f, 0.f, 0.f);
+	UPROPERTY() FVector RelativeScale = FVector(1.f, 1.f, 1.f);
+	UPROPERTY() FString Tag;
 };

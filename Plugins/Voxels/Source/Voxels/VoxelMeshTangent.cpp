@@ -4,6 +4,6 @@
 
 REGISTER_STRUCT(FVoxelMeshTangent, "/Script/Voxels")
 {
-    Builder.Property(TEXT("TangentX"), &FVoxelMeshTangent::TangentX, CPF_Edit | CPF_BlueprintVisible);
-    Builder.Property(TEXT("bFlipTangentY"), &FVoxelMeshTangent::bFlipTangentY, CPF_Edit | CPF_BlueprintVisible);
+	Builder.Property(TEXT("TangentX"), &FVoxelMeshTangent::TangentX, CPF_Edit | CPF_BlueprintVisible);
+	Builder.Property(TEXT("bFlipTangentY"), &FVoxelMeshTangent::bFlipTangentY, CPF_Edit | CPF_BlueprintVisible);
 }

@@ -7,11 +7,11 @@
 USTRUCT()
 struct FVoxelMeshTangent
 {
-    GENERATED_STRUCT(FVoxelMeshTangent)
+	GENERATED_STRUCT(FVoxelMeshTangent)
 
-    UPROPERTY() FVector TangentX = FVector(1.f, 0.f, 0.f);
-    UPROPERTY() bool bFlipTangentY = false; // true flips the second tangent (binormal)
+	UPROPERTY() FVector TangentX = FVector(1.f, 0.f, 0.f);
+	UPROPERTY() bool bFlipTangentY = false; // true flips the second tangent (binormal)
 
-    FVoxelMeshTangent() = default;
-    FVoxelMeshTangent(const FVector& InTangentX, bool bInFlipTangentY) : TangentX(InTangentX), bFlipTangentY(bInFlipTangentY) {}
+	FVoxelMeshTangent() = default;
+	FVoxelMeshTangent(const FVector& InTangentX, bool bInFlipTangentY) : TangentX(InTangentX), bFlipTangentY(bInFlipTangentY) {}
 };

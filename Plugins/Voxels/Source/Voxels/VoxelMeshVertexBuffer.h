@@ -8,8 +8,8 @@
 class VOXELS_API FVoxelMeshVertexBuffer : public FVertexBuffer
 {
 public:
-    TArray<FVoxelRenderVertex> Vertices;
+	TArray<FVoxelRenderVertex> Vertices;
 
-    // Rendering thread: a static buffer of Vertices.Num() * 48 bytes holding Vertices.
-    void InitRHI() override;
+	// Rendering thread: a static buffer of Vertices.Num() * 48 bytes holding Vertices.
+	void InitRHI() override;
 };

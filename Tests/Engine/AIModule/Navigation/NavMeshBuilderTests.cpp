@@ -5,11 +5,11 @@
 
 namespace
 {
-	bool IsWalkableNear(FNavMeshQuery& Query, const FVector& Point)
-	{
-		FNavLocation Location;
-		return Query.ProjectPoint(Point, Location, FVector(30.f, 30.f, 40.f));
-	}
+bool IsWalkableNear(FNavMeshQuery& Query, const FVector& Point)
+{
+	FNavLocation Location;
+	return Query.ProjectPoint(Point, Location, FVector(30.f, 30.f, 40.f));
+}
 }
 
 TEST(NavMeshBuilder, BoxesTallerThanTheAgentLeaveNoWalkableTop)
@@ -101,21 +101,20 @@ TEST(NavGeometry, MeshTrianglesWithIndicesOutOfRangeAreSkipped)
 
 namespace
 {
-	// The surface of a box as vertices and outward triangles, appended to a mesh.
-	void AppendBoxMesh(TArray<FVector>& Vertices, TArray<int32>& Indices, const FBox& Box)
+// The surface of a box as vertices and outward triangles, appended to a mesh.
+void AppendBoxMesh(TArray<FVector>& Vertices, TArray<int32>& Indices, const FBox& Box)
+{
+	const int32 Base = Vertices.Num();
+	for (int32 I = 0; I < 8; ++I)
 	{
-		const int32 Base = Vertices.Num();
-		for (int32 I = 0; I < 8; ++I)
-		{
-			Vertices.Add(FVector((I & 1) ? Box.Max.X : Box.Min.X, (I & 2) ? Box.Max.Y : Box.Min.Y, (I & 4) ? Box.Max.Z : Box.Min.Z));
-		}
-		const int32 Faces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-		                         2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-		for (int32 Index : Faces)
-		{
-			Indices.Add(Base + Index);
-		}
+		Vertices.Add(FVector((I & 1) ? Box.Max.X : Box.Min.X, (I & 2) ? Box.Max.Y : Box.Min.Y, (I & 4) ? Box.Max.Z : Box.Min.Z));
 	}
+	const int32 Faces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+	for (int32 Index : Faces)
+	{
+		Indices.Add(Base + Index);
+	}
+}
 }
 
 TEST(NavMeshBuilder, ClosedMeshKeepsNoTallTopsButKeepsTheFloorItEncloses)

@@ -5,41 +5,41 @@
 
 namespace
 {
-	// A 20 m floor split by a wall along X = 0 from Y = -1000 up to Y = 500; the only way across is the
-	// gap on the +Y side. A ring of walls closes off the square around (600, -600).
-	class NavMeshQueryTest : public ::testing::Test
+// A 20 m floor split by a wall along X = 0 from Y = -1000 up to Y = 500; the only way across is the
+// gap on the +Y side. A ring of walls closes off the square around (600, -600).
+class NavMeshQueryTest : public ::testing::Test
+{
+protected:
+	static void SetUpTestSuite()
 	{
-	protected:
-		static void SetUpTestSuite()
-		{
-			FNavGeometry Geometry;
-			NavTest::AddFloor(Geometry, 1000.f);
-			NavTest::AddBlock(Geometry, -20.f, -1000.f, 20.f, 500.f, 300.f);
-			NavTest::AddBlock(Geometry, 400.f, -800.f, 800.f, -760.f, 300.f);
-			NavTest::AddBlock(Geometry, 400.f, -440.f, 800.f, -400.f, 300.f);
-			NavTest::AddBlock(Geometry, 400.f, -800.f, 440.f, -400.f, 300.f);
-			NavTest::AddBlock(Geometry, 760.f, -800.f, 800.f, -400.f, 300.f);
-			Mesh = NavTest::Build(Geometry).release();
-		}
-		static void TearDownTestSuite()
-		{
-			delete Mesh;
-			Mesh = nullptr;
-		}
-		void SetUp() override
-		{
-			ASSERT_TRUE(Mesh);
-			Query = std::make_unique<FNavMeshQuery>(*Mesh);
-		}
+		FNavGeometry Geometry;
+		NavTest::AddFloor(Geometry, 1000.f);
+		NavTest::AddBlock(Geometry, -20.f, -1000.f, 20.f, 500.f, 300.f);
+		NavTest::AddBlock(Geometry, 400.f, -800.f, 800.f, -760.f, 300.f);
+		NavTest::AddBlock(Geometry, 400.f, -440.f, 800.f, -400.f, 300.f);
+		NavTest::AddBlock(Geometry, 400.f, -800.f, 440.f, -400.f, 300.f);
+		NavTest::AddBlock(Geometry, 760.f, -800.f, 800.f, -400.f, 300.f);
+		Mesh = NavTest::Build(Geometry).release();
+	}
+	static void TearDownTestSuite()
+	{
+		delete Mesh;
+		Mesh = nullptr;
+	}
+	void SetUp() override
+	{
+		ASSERT_TRUE(Mesh);
+		Query = std::make_unique<FNavMeshQuery>(*Mesh);
+	}
 
-		static FNavMesh* Mesh;
-		std::unique_ptr<FNavMeshQuery> Query;
-	};
-	FNavMesh* NavMeshQueryTest::Mesh = nullptr;
+	static FNavMesh* Mesh;
+	std::unique_ptr<FNavMeshQuery> Query;
+};
+FNavMesh* NavMeshQueryTest::Mesh = nullptr;
 
-	const FVector WestOfWall(-500.f, -300.f, 0.f);
-	const FVector EastOfWall(300.f, -300.f, 0.f);
-	const FVector InsideRing(600.f, -600.f, 0.f);
+const FVector WestOfWall(-500.f, -300.f, 0.f);
+const FVector EastOfWall(300.f, -300.f, 0.f);
+const FVector InsideRing(600.f, -600.f, 0.f);
 }
 
 TEST_F(NavMeshQueryTest, PathGoesAroundTheWallThroughTheGap)

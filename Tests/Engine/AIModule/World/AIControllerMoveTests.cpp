@@ -7,30 +7,30 @@
 
 namespace
 {
-	// A floor split by a wall along X = 0 from Y = -2000 up to Y = 500 (the way round is on the +Y side),
-	// and a closed ring of walls around (800, -800).
-	struct AIControllerMove : public FAITestWorld
+// A floor split by a wall along X = 0 from Y = -2000 up to Y = 500 (the way round is on the +Y side),
+// and a closed ring of walls around (800, -800).
+struct AIControllerMove : public FAITestWorld
+{
+	const FVector Start{-600.f, -300.f, 0.f};
+	const FVector BehindWall{600.f, -300.f, 0.f};
+	const FVector InsideRing{800.f, -800.f, 0.f};
+
+	AIControllerMove()
 	{
-		const FVector Start{-600.f, -300.f, 0.f};
-		const FVector BehindWall{600.f, -300.f, 0.f};
-		const FVector InsideRing{800.f, -800.f, 0.f};
+		AddFloor();
+		AddBlock(FVector(-20.f, -2000.f, 0.f), FVector(20.f, 500.f, 300.f));
+		AddBlock(FVector(600.f, -1000.f, 0.f), FVector(1000.f, -960.f, 300.f));
+		AddBlock(FVector(600.f, -640.f, 0.f), FVector(1000.f, -600.f, 300.f));
+		AddBlock(FVector(600.f, -1000.f, 0.f), FVector(640.f, -600.f, 300.f));
+		AddBlock(FVector(960.f, -1000.f, 0.f), FVector(1000.f, -600.f, 300.f));
+		Controller = AddAICharacter(Start.X, Start.Y);
+	}
 
-		AIControllerMove()
-		{
-			AddFloor();
-			AddBlock(FVector(-20.f, -2000.f, 0.f), FVector(20.f, 500.f, 300.f));
-			AddBlock(FVector(600.f, -1000.f, 0.f), FVector(1000.f, -960.f, 300.f));
-			AddBlock(FVector(600.f, -640.f, 0.f), FVector(1000.f, -600.f, 300.f));
-			AddBlock(FVector(600.f, -1000.f, 0.f), FVector(640.f, -600.f, 300.f));
-			AddBlock(FVector(960.f, -1000.f, 0.f), FVector(1000.f, -600.f, 300.f));
-			Controller = AddAICharacter(Start.X, Start.Y);
-		}
+	APawn* Pawn() const { return Controller->GetPawn(); }
+	float DistanceToPawn2D(const FVector& Point) const { return FVector::Dist2D(Pawn()->GetActorLocation(), Point); }
 
-		APawn* Pawn() const { return Controller->GetPawn(); }
-		float DistanceToPawn2D(const FVector& Point) const { return FVector::Dist2D(Pawn()->GetActorLocation(), Point); }
-
-		ARecordingAIController* Controller = nullptr;
-	};
+	ARecordingAIController* Controller = nullptr;
+};
 }
 
 TEST_F(AIControllerMove, PawnReachesAPointBehindAWallAndItsControllerIsToldSuccess)
@@ -76,7 +76,8 @@ TEST_F(AIControllerMove, UnreachableDestinationIsFailedWithoutPartialPathsAndApp
 	EXPECT_EQ(Controller->MoveToLocation(InsideRing, 20.f, false, true, true, false, nullptr, false), EPathFollowingRequestResult::Failed);
 	EXPECT_EQ(Controller->GetMoveStatus(), EPathFollowingStatus::Idle);
 
-	ASSERT_EQ(Controller->MoveToLocation(InsideRing, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(Controller->MoveToLocation(InsideRing, 20.f, false, true, true, false, nullptr, true),
+		EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Id = Controller->GetCurrentMoveRequestID();
 	EXPECT_TRUE(Controller->HasPartialPath());
 	ASSERT_TRUE(TickUntilCompleted(Controller, Id, 20.f));
@@ -110,14 +111,16 @@ TEST_F(AIControllerMove, DestinationOffTheMeshIsProjectedOrRefusedAsAsked)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(Controller->MoveToLocation(Case.Dest, 20.f, false, true, Case.bProject, false, nullptr, Case.bAllowPartial), Case.Expected)
+		EXPECT_EQ(
+			Controller->MoveToLocation(Case.Dest, 20.f, false, true, Case.bProject, false, nullptr, Case.bAllowPartial), Case.Expected)
 			<< Case.What;
 		Controller->StopMovement();
 	}
 
 	// The projected move ends at the wall's face, on the side the pawn comes from.
 	Controller->Completions.clear();
-	ASSERT_EQ(Controller->MoveToLocation(InWall, 20.f, false, true, true, false, nullptr, false), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(
+		Controller->MoveToLocation(InWall, 20.f, false, true, true, false, nullptr, false), EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Id = Controller->GetCurrentMoveRequestID();
 	ASSERT_TRUE(TickUntilCompleted(Controller, Id, 20.f));
 	EXPECT_TRUE(FindCompletion(Controller, Id)->Result.IsSuccess());
@@ -148,7 +151,8 @@ TEST_F(AIControllerMove, AlreadyAtGoalWithinTheAcceptanceRadiusGetsNoCompletion)
 		Controller->Completions.clear();
 		const FVector Here = Pawn()->GetActorLocation();
 		const FVector Dest(Here.X + Case.Distance, Here.Y, 0.f);
-		EXPECT_EQ(Controller->MoveToLocation(Dest, Case.AcceptanceRadius, Case.bStopOnOverlap, true, true, false, nullptr, true), Case.Expected)
+		EXPECT_EQ(
+			Controller->MoveToLocation(Dest, Case.AcceptanceRadius, Case.bStopOnOverlap, true, true, false, nullptr, true), Case.Expected)
 			<< "distance " << Case.Distance << ", radius " << Case.AcceptanceRadius << ", stop on overlap " << Case.bStopOnOverlap;
 		Controller->StopMovement();
 		const size_t Expected = Case.Expected == EPathFollowingRequestResult::AlreadyAtGoal ? 0u : 1u;
@@ -158,12 +162,13 @@ TEST_F(AIControllerMove, AlreadyAtGoalWithinTheAcceptanceRadiusGetsNoCompletion)
 
 TEST_F(AIControllerMove, AlreadyAtGoalEndsTheRunningMoveAndStopsThePawn)
 {
-	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true),
+		EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Running = Controller->GetCurrentMoveRequestID();
 	Tick(0.5f);
 	const FVector Here = Pawn()->GetActorLocation();
 	EXPECT_EQ(Controller->MoveToLocation(FVector(Here.X, Here.Y, 0.f), 50.f, false, true, true, false, nullptr, true),
-	          EPathFollowingRequestResult::AlreadyAtGoal);
+		EPathFollowingRequestResult::AlreadyAtGoal);
 	ASSERT_EQ(Controller->Completions.size(), 1u) << "only the replaced move is told";
 	EXPECT_EQ(Controller->Completions[0].RequestID, Running);
 	EXPECT_EQ(Controller->Completions[0].Result.Code, EPathFollowingResult::Aborted);
@@ -175,13 +180,15 @@ TEST_F(AIControllerMove, AlreadyAtGoalEndsTheRunningMoveAndStopsThePawn)
 
 TEST_F(AIControllerMove, NewRequestAbortsTheRunningOneAndBothAreToldOnce)
 {
-	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true),
+		EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID First = Controller->GetCurrentMoveRequestID();
 	Tick(0.5f);
 	EXPECT_TRUE(Controller->Completions.empty());
 
 	const FVector Back(-900.f, -600.f, 0.f);
-	ASSERT_EQ(Controller->MoveToLocation(Back, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(
+		Controller->MoveToLocation(Back, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Second = Controller->GetCurrentMoveRequestID();
 	EXPECT_NE(First, Second);
 	ASSERT_EQ(Controller->Completions.size(), 1u);
@@ -202,7 +209,7 @@ TEST_F(AIControllerMove, MoveRequestedFromOnMoveCompletedRunsToItsEnd)
 	Controller->bMoveAgainOnCompletion = true;
 	Controller->MoveAgainTo = Next;
 	ASSERT_EQ(Controller->MoveToLocation(Start + FVector(300.f, 0.f, 0.f), 20.f, false, true, true, false, nullptr, true),
-	          EPathFollowingRequestResult::RequestSuccessful);
+		EPathFollowingRequestResult::RequestSuccessful);
 	Tick(10.f);
 	ASSERT_EQ(Controller->Completions.size(), 2u);
 	EXPECT_TRUE(Controller->Completions[0].Result.IsSuccess());
@@ -212,7 +219,8 @@ TEST_F(AIControllerMove, MoveRequestedFromOnMoveCompletedRunsToItsEnd)
 
 TEST_F(AIControllerMove, StopMovementAbortsAndStopsThePawn)
 {
-	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true),
+		EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Id = Controller->GetCurrentMoveRequestID();
 	Tick(1.f);
 	Controller->StopMovement();
@@ -231,14 +239,16 @@ TEST_F(AIControllerMove, PawnRunningIntoSomethingNewIsBlocked)
 	ASSERT_TRUE(UNavigationSystem::GetCurrent(World)->Build());
 	// A wall the navigation does not know of, across the straight way.
 	AddBlock(FVector(-1000.f, -820.f, 0.f), FVector(-200.f, -780.f, 300.f));
-	ASSERT_EQ(Controller->MoveToLocation(Goal, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(
+		Controller->MoveToLocation(Goal, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Id = Controller->GetCurrentMoveRequestID();
 	ASSERT_TRUE(TickUntilCompleted(Controller, Id, 15.f));
 	EXPECT_EQ(FindCompletion(Controller, Id)->Result.Code, EPathFollowingResult::Blocked);
 
 	// Rebuilt, the navigation leads round the new wall.
 	ASSERT_TRUE(UNavigationSystem::GetCurrent(World)->Build());
-	ASSERT_EQ(Controller->MoveToLocation(Goal, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(
+		Controller->MoveToLocation(Goal, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Again = Controller->GetCurrentMoveRequestID();
 	ASSERT_TRUE(TickUntilCompleted(Controller, Again, 20.f));
 	EXPECT_TRUE(FindCompletion(Controller, Again)->Result.IsSuccess());
@@ -246,7 +256,8 @@ TEST_F(AIControllerMove, PawnRunningIntoSomethingNewIsBlocked)
 
 TEST_F(AIControllerMove, PawnPushedFarFromThePathIsOffPath)
 {
-	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true),
+		EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Id = Controller->GetCurrentMoveRequestID();
 	Tick(0.2f);
 	EXPECT_TRUE(Controller->Completions.empty());
@@ -257,7 +268,8 @@ TEST_F(AIControllerMove, PawnPushedFarFromThePathIsOffPath)
 
 TEST_F(AIControllerMove, LosingThePawnAbortsTheMove)
 {
-	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true), EPathFollowingRequestResult::RequestSuccessful);
+	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true),
+		EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Id = Controller->GetCurrentMoveRequestID();
 	Tick(0.2f);
 	Controller->UnPossess();

@@ -51,7 +51,10 @@ class UMoveCompletedListener : public UObject
 public:
 	UMoveCompletedListener() = default;
 	std::vector<std::pair<uint32, EPathFollowingResult::Type>> Heard;
-	UFUNCTION() void OnMoveDone(FAIRequestID RequestID, EPathFollowingResult::Type Result) { Heard.emplace_back(RequestID.GetID(), Result); }
+	UFUNCTION() void OnMoveDone(FAIRequestID RequestID, EPathFollowingResult::Type Result)
+	{
+		Heard.emplace_back(RequestID.GetID(), Result);
+	}
 };
 
 struct FAITestWorld : public ::testing::Test

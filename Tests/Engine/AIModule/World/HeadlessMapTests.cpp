@@ -5,24 +5,24 @@
 
 namespace
 {
-	// Tests/Engine/AIModule/World/Maps/WallBetween.json: a floor, a wall along X = 0 from Y = -2000 to
-	// Y = 500, and a character placed west of it that asks for a recording AI controller.
-	struct HeadlessMap : public FWorldFixture
-	{
-		FString GetStartMap() const override { return TEXT("Tests/Engine/AIModule/World/Maps/WallBetween.json"); }
+// Tests/Engine/AIModule/World/Maps/WallBetween.json: a floor, a wall along X = 0 from Y = -2000 to
+// Y = 500, and a character placed west of it that asks for a recording AI controller.
+struct HeadlessMap : public FWorldFixture
+{
+	FString GetStartMap() const override { return TEXT("Tests/Engine/AIModule/World/Maps/WallBetween.json"); }
 
-		ACharacter* FindWalker() const
+	ACharacter* FindWalker() const
+	{
+		for (ACharacter* Character : GetActorsOf<ACharacter>())
 		{
-			for (ACharacter* Character : GetActorsOf<ACharacter>())
+			if (Character->GetName() == FString(TEXT("Walker")))
 			{
-				if (Character->GetName() == FString(TEXT("Walker")))
-				{
-					return Character;
-				}
+				return Character;
 			}
-			return nullptr;
 		}
-	};
+		return nullptr;
+	}
+};
 }
 
 TEST_F(HeadlessMap, PlacedPawnIsPossessedByItsAIControllerClassAndReachesAPointBehindTheWall)
@@ -34,7 +34,7 @@ TEST_F(HeadlessMap, PlacedPawnIsPossessedByItsAIControllerClassAndReachesAPointB
 
 	const FVector BehindWall(600.f, -300.f, 0.f);
 	ASSERT_EQ(Controller->MoveToLocation(BehindWall, 20.f, false, true, true, false, nullptr, true),
-	          EPathFollowingRequestResult::RequestSuccessful);
+		EPathFollowingRequestResult::RequestSuccessful);
 	const FAIRequestID Id = Controller->GetCurrentMoveRequestID();
 	for (int32 Frame = 0; Frame < 20 * 60 && Controller->Completions.empty(); ++Frame)
 	{
@@ -47,5 +47,6 @@ TEST_F(HeadlessMap, PlacedPawnIsPossessedByItsAIControllerClassAndReachesAPointB
 
 	// An unreachable point (beyond the floor, past the wall's far end at Y = -2000) reports as the flags say.
 	const FVector OffTheFloor(0.f, -2600.f, 0.f);
-	EXPECT_EQ(Controller->MoveToLocation(OffTheFloor, 20.f, false, true, false, false, nullptr, false), EPathFollowingRequestResult::Failed);
+	EXPECT_EQ(
+		Controller->MoveToLocation(OffTheFloor, 20.f, false, true, false, false, nullptr, false), EPathFollowingRequestResult::Failed);
 }

@@ -67,11 +67,12 @@ public:
 		}
 		for (int32 I = 0; I < 8; ++I)
 		{
-			Data->Vertices.Add(FVector((I & 1) ? HalfSize.X : -HalfSize.X, (I & 2) ? HalfSize.Y : -HalfSize.Y, (I & 4) ? HalfSize.Z : -HalfSize.Z));
+			Data->Vertices.Add(
+				FVector((I & 1) ? HalfSize.X : -HalfSize.X, (I & 2) ? HalfSize.Y : -HalfSize.Y, (I & 4) ? HalfSize.Z : -HalfSize.Z));
 		}
 		// Each face wound so that it points into the box.
-		const int32 Faces[36] = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
-		                         2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7};
+		const int32 Faces[36] = {
+			0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5, 2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7};
 		for (int32 I = 0; I < 36; I += 3)
 		{
 			Data->Indices.Add(FTriIndices(Faces[I], Faces[I + 1], Faces[I + 2]));
@@ -130,16 +131,16 @@ REGISTER_CLASS(ANavTestSphere, "/Script/AIModuleTests", CLASS_None)
 
 namespace
 {
-	struct NavigationSystem : public FAITestWorld
-	{
-		NavigationSystem() { AddFloor(); }
+struct NavigationSystem : public FAITestWorld
+{
+	NavigationSystem() { AddFloor(); }
 
-		bool IsWalkable(const FVector& Point)
-		{
-			FNavLocation Location;
-			return UNavigationSystem::GetCurrent(World)->ProjectPointToNavigation(Point, Location, FVector(20.f, 20.f, 40.f));
-		}
-	};
+	bool IsWalkable(const FVector& Point)
+	{
+		FNavLocation Location;
+		return UNavigationSystem::GetCurrent(World)->ProjectPointToNavigation(Point, Location, FVector(20.f, 20.f, 40.f));
+	}
+};
 }
 
 TEST_F(NavigationSystem, BuildTakesWhatBlocksPawnsAndLeavesTheRest)
@@ -160,12 +161,15 @@ TEST_F(NavigationSystem, BuildTakesWhatBlocksPawnsAndLeavesTheRest)
 		{"triangle-mesh body", FVector(1500.f, 0.f, 0.f), true},
 	};
 	AddBlock(Cases[0].Centre - FVector(150.f, 150.f, 0.f), Cases[0].Centre + FVector(150.f, 150.f, 300.f));
-	AddBlock(Cases[1].Centre - FVector(150.f, 150.f, 0.f), Cases[1].Centre + FVector(150.f, 150.f, 300.f))->Box->SetCollisionProfileName(FName(TEXT("OverlapAll")));
-	AddBlock(Cases[2].Centre - FVector(150.f, 150.f, 0.f), Cases[2].Centre + FVector(150.f, 150.f, 300.f))->Box->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+	AddBlock(Cases[1].Centre - FVector(150.f, 150.f, 0.f), Cases[1].Centre + FVector(150.f, 150.f, 300.f))
+		->Box->SetCollisionProfileName(FName(TEXT("OverlapAll")));
+	AddBlock(Cases[2].Centre - FVector(150.f, 150.f, 0.f), Cases[2].Centre + FVector(150.f, 150.f, 300.f))
+		->Box->SetCollisionEnabled(ECollisionEnabled::NoCollision);
 	AddAICharacter(Cases[3].Centre.X, Cases[3].Centre.Y);
 	World->SpawnActor<ANavTestSphere>(Cases[4].Centre + FVector(0.f, 0.f, 150.f), FRotator(0.f, 0.f, 0.f));
 	World->SpawnActor<ANavTestBody>(Cases[5].Centre + FVector(0.f, 0.f, 150.f), FRotator(0.f, 0.f, 0.f));
-	World->SpawnActor<ANavTestBody>(Cases[6].Centre + FVector(0.f, 0.f, 150.f), FRotator(0.f, 0.f, 0.f))->Body->SetShape(true, FVector(150.f));
+	World->SpawnActor<ANavTestBody>(Cases[6].Centre + FVector(0.f, 0.f, 150.f), FRotator(0.f, 0.f, 0.f))
+		->Body->SetShape(true, FVector(150.f));
 
 	ASSERT_TRUE(UNavigationSystem::GetCurrent(World)->Build());
 	for (const FCase& Case : Cases)

@@ -8,21 +8,21 @@
 
 namespace
 {
-	// The profiles are process-wide: every test leaves them as the project's config made them.
-	struct CollisionProfiles : public ::testing::Test
+// The profiles are process-wide: every test leaves them as the project's config made them.
+struct CollisionProfiles : public ::testing::Test
+{
+	FCollisionProfiles& Profiles = FCollisionProfiles::Get();
+
+	~CollisionProfiles() override { Profiles.LoadProjectConfig(); }
+
+	bool Load(const char* Text, TArray<FString>* Errors = nullptr)
 	{
-		FCollisionProfiles& Profiles = FCollisionProfiles::Get();
-
-		~CollisionProfiles() override { Profiles.LoadProjectConfig(); }
-
-		bool Load(const char* Text, TArray<FString>* Errors = nullptr)
-		{
-			FConfigFile Config;
-			Config.Combine(FString(Text), FString(TEXT("Config/DefaultEngine.ini")));
-			Profiles.ResetToBuiltIn();
-			return Profiles.LoadFromConfig(Config, Errors);
-		}
-	};
+		FConfigFile Config;
+		Config.Combine(FString(Text), FString(TEXT("Config/DefaultEngine.ini")));
+		Profiles.ResetToBuiltIn();
+		return Profiles.LoadFromConfig(Config, Errors);
+	}
+};
 }
 
 TEST_F(CollisionProfiles, BuiltInProfilesCarryTheirObjectTypeCollisionAndResponses)
@@ -95,8 +95,10 @@ TEST_F(CollisionProfiles, TheProjectNamesItsChannelsInTheEngineConfig)
 {
 	const FConfigFile Saved = *GConfig->Find(GEngineIni);
 	FConfigFile Config = Saved;
-	Config.Combine(FString(TEXT("[/Script/Engine.CollisionProfile]\n"
-		"+DefaultChannelResponses=(Channel=ECC_GameTraceChannel3,DefaultResponse=ECR_Overlap,bTraceType=True,Name=\"Bullets\")\n")),
+	Config.Combine(
+		FString(TEXT(
+			"[/Script/Engine.CollisionProfile]\n"
+			"+DefaultChannelResponses=(Channel=ECC_GameTraceChannel3,DefaultResponse=ECR_Overlap,bTraceType=True,Name=\"Bullets\")\n")),
 		FString(TEXT("Config/DefaultEngine.ini")));
 	GConfig->SetFile(GEngineIni, Config);
 	Profiles.LoadProjectConfig();
@@ -116,7 +118,8 @@ TEST_F(CollisionProfiles, BadEntriesAreReportedByFileLineAndFieldAndSkippedWhole
 +Profiles=(Name="BadResponse",CollisionEnabled=QueryOnly,CustomResponses=((Channel="Visibility",Response=ECR_Maybe)))
 +Profiles=(Name="BadChannel",ObjectTypeName="Nowhere")
 +Profiles=(Name="Unclosed",CollisionEnabled=QueryOnly
-)ini", &Errors));
+)ini",
+		&Errors));
 
 	ASSERT_EQ(Errors.Num(), 4);
 	EXPECT_TRUE(Errors[0].Contains(TEXT("Config/DefaultEngine.ini:2")));

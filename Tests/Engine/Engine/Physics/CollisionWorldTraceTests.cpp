@@ -2,7 +2,7 @@
 
 namespace
 {
-	using CollisionWorldTraces = FPhysicsTestWorld;
+using CollisionWorldTraces = FPhysicsTestWorld;
 }
 
 TEST_F(CollisionWorldTraces, ATraceNamesTheActorAndComponentItHitsAndPassesAnIgnoredActor)

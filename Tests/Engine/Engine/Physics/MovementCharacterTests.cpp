@@ -2,30 +2,27 @@
 
 namespace
 {
-	// A floor whose top is at z = 0, 40 m across.
-	struct CharacterMovement : public FPhysicsTestWorld
+// A floor whose top is at z = 0, 40 m across.
+struct CharacterMovement : public FPhysicsTestWorld
+{
+	void SetUp() override
 	{
-		void SetUp() override
-		{
-			FPhysicsTestWorld::SetUp();
-			AddBlock(FVector(0.f, 0.f, -50.f), FVector(2000.f, 2000.f, 50.f));
-		}
+		FPhysicsTestWorld::SetUp();
+		AddBlock(FVector(0.f, 0.f, -50.f), FVector(2000.f, 2000.f, 50.f));
+	}
 
-		// Holds the input for Seconds.
-		void Walk(ACharacter* Character, const FVector& Direction, float Seconds)
+	// Holds the input for Seconds.
+	void Walk(ACharacter* Character, const FVector& Direction, float Seconds)
+	{
+		for (float Time = 0.f; Time < Seconds - 1.e-4f; Time += FixedStep)
 		{
-			for (float Time = 0.f; Time < Seconds - 1.e-4f; Time += FixedStep)
-			{
-				Character->AddMovementInput(Direction, 1.f);
-				Tick(1);
-			}
+			Character->AddMovementInput(Direction, 1.f);
+			Tick(1);
 		}
+	}
 
-		ACharacter* AddStandingCharacter(const FVector& Location)
-		{
-			return AddCharacter(FVector(Location.X, Location.Y, 88.f + 2.15f));
-		}
-	};
+	ACharacter* AddStandingCharacter(const FVector& Location) { return AddCharacter(FVector(Location.X, Location.Y, 88.f + 2.15f)); }
+};
 }
 
 TEST_F(CharacterMovement, WalksAtMaxWalkSpeedOnTheFloorAndStopsAgainstAWall)

@@ -2,7 +2,7 @@
 
 namespace
 {
-	using ProjectileMovement = FPhysicsTestWorld;
+using ProjectileMovement = FPhysicsTestWorld;
 }
 
 TEST_F(ProjectileMovement, StartsAtInitialSpeedAlongTheActorsForward)
@@ -16,7 +16,7 @@ TEST_F(ProjectileMovement, StartsAtInitialSpeedAlongTheActorsForward)
 
 TEST_F(ProjectileMovement, BouncesOffAWallThenStopsOnATarget)
 {
-	ATestBlock* Wall = AddBlock(FVector(550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f));   // face at x = 500
+	ATestBlock* Wall = AddBlock(FVector(550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f));    // face at x = 500
 	ATestBlock* Target = AddBlock(FVector(-550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f)); // face at x = -500
 	ATestProjectile* Projectile = AddProjectile(FVector(0.f, 0.f, 100.f), FRotator(0.f, 0.f, 0.f), 3000.f, true);
 	Projectile->Movement->Bounciness = 0.5f;

@@ -31,61 +31,61 @@ REGISTER_CLASS(UTestCollisionProvider, "/Script/EngineTests", CLASS_None)
 
 namespace
 {
-	// A voxel-like body: a convex cube of 100 cm as simple collision, and as complex collision a square
-	// of triangles standing at x = -20 inside it (its front face, by its winding, looks along +X).
-	struct PhysicsBodySetup : public FPhysicsTestScene
+// A voxel-like body: a convex cube of 100 cm as simple collision, and as complex collision a square
+// of triangles standing at x = -20 inside it (its front face, by its winding, looks along +X).
+struct PhysicsBodySetup : public FPhysicsTestScene
+{
+	UTestCollisionProvider* Provider = nullptr;
+	UBodySetup* Setup = nullptr;
+
+	PhysicsBodySetup()
 	{
-		UTestCollisionProvider* Provider = nullptr;
-		UBodySetup* Setup = nullptr;
-
-		PhysicsBodySetup()
+		ProcessNewlyLoadedUObjects();
+		Provider = NewObject<UTestCollisionProvider>();
+		Setup = NewObject<UBodySetup>(Provider);
+		Setup->bDoubleSidedGeometry = true; // as voxel meshes are
+		FKConvexElem Cube;
+		for (int32 Corner = 0; Corner < 8; ++Corner)
 		{
-			ProcessNewlyLoadedUObjects();
-			Provider = NewObject<UTestCollisionProvider>();
-			Setup = NewObject<UBodySetup>(Provider);
-			Setup->bDoubleSidedGeometry = true; // as voxel meshes are
-			FKConvexElem Cube;
-			for (int32 Corner = 0; Corner < 8; ++Corner)
-			{
-				Cube.VertexData.Add(FVector(Corner & 1 ? 50.f : -50.f, Corner & 2 ? 50.f : -50.f, Corner & 4 ? 50.f : -50.f));
-			}
-			Cube.VertexData.Add(Cube.VertexData[0]); // hull points may repeat
-			Cube.UpdateElemBox();
-			Setup->AggGeom.ConvexElems.Add(Cube);
-			SetSquareAt(-20.f);
+			Cube.VertexData.Add(FVector(Corner & 1 ? 50.f : -50.f, Corner & 2 ? 50.f : -50.f, Corner & 4 ? 50.f : -50.f));
 		}
+		Cube.VertexData.Add(Cube.VertexData[0]); // hull points may repeat
+		Cube.UpdateElemBox();
+		Setup->AggGeom.ConvexElems.Add(Cube);
+		SetSquareAt(-20.f);
+	}
 
-		void SetSquareAt(float X)
-		{
-			FTriMeshCollisionData& Data = Provider->Data;
-			Data = FTriMeshCollisionData();
-			Data.Vertices = {FVector(X, -40.f, -40.f), FVector(X, 40.f, -40.f), FVector(X, 40.f, 40.f), FVector(X, -40.f, 40.f)};
-			Data.Indices = {FTriIndices(0, 1, 2), FTriIndices(0, 2, 3)};
-			Data.MaterialIndices = {0, 1};
-		}
+	void SetSquareAt(float X)
+	{
+		FTriMeshCollisionData& Data = Provider->Data;
+		Data = FTriMeshCollisionData();
+		Data.Vertices = {FVector(X, -40.f, -40.f), FVector(X, 40.f, -40.f), FVector(X, 40.f, 40.f), FVector(X, -40.f, 40.f)};
+		Data.Indices = {FTriIndices(0, 1, 2), FTriIndices(0, 2, 3)};
+		Data.MaterialIndices = {0, 1};
+	}
 
-		FBodyInstance& AddBody(const FVector& Scale = FVector(1.f, 1.f, 1.f))
-		{
-			FBodyInstance& Body = Bodies.emplace_back();
-			Body.SetCollisionProfileName(FName(TEXT("BlockAll")));
-			Body.InitBody(Setup, FTransform(FQuat::Identity, FVector(0.f), Scale), nullptr, &Scene);
-			return Body;
-		}
+	FBodyInstance& AddBody(const FVector& Scale = FVector(1.f, 1.f, 1.f))
+	{
+		FBodyInstance& Body = Bodies.emplace_back();
+		Body.SetCollisionProfileName(FName(TEXT("BlockAll")));
+		Body.InitBody(Setup, FTransform(FQuat::Identity, FVector(0.f), Scale), nullptr, &Scene);
+		return Body;
+	}
 
-		// X of the first blocking hit of a trace along +X at (y, z), or NaN when nothing blocks.
-		float TraceX(bool bComplex, float Y = 0.f, float Z = 0.f, bool bFromPlusX = false, FHitResult* OutHit = nullptr)
+	// X of the first blocking hit of a trace along +X at (y, z), or NaN when nothing blocks.
+	float TraceX(bool bComplex, float Y = 0.f, float Z = 0.f, bool bFromPlusX = false, FHitResult* OutHit = nullptr)
+	{
+		FHitResult Hit;
+		const FVector A(-500.f, Y, Z), B(500.f, Y, Z);
+		const bool bHit = Scene.LineTraceSingleByChannel(
+			Hit, bFromPlusX ? B : A, bFromPlusX ? A : B, ECC_Visibility, FCollisionQueryParams(FName(TEXT("Test")), bComplex));
+		if (OutHit)
 		{
-			FHitResult Hit;
-			const FVector A(-500.f, Y, Z), B(500.f, Y, Z);
-			const bool bHit = Scene.LineTraceSingleByChannel(Hit, bFromPlusX ? B : A, bFromPlusX ? A : B, ECC_Visibility,
-				FCollisionQueryParams(FName(TEXT("Test")), bComplex));
-			if (OutHit)
-			{
-				*OutHit = Hit;
-			}
-			return bHit ? Hit.Location.X : NAN;
+			*OutHit = Hit;
 		}
-	};
+		return bHit ? Hit.Location.X : NAN;
+	}
+};
 }
 
 TEST_F(PhysicsBodySetup, SimpleTracesSeeTheConvexHullAndComplexTracesTheTrianglesAsTheTraceFlagSays)

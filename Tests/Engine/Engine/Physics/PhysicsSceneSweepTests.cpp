@@ -2,7 +2,7 @@
 
 namespace
 {
-	using PhysicsSceneSweeps = FPhysicsTestScene;
+using PhysicsSceneSweeps = FPhysicsTestScene;
 }
 
 TEST_F(PhysicsSceneSweeps, ASweepReportsTheCentreAtImpactAndTheContactOnTheSurface)
@@ -22,14 +22,15 @@ TEST_F(PhysicsSceneSweeps, ASweepReportsTheCentreAtImpactAndTheContactOnTheSurfa
 	const float OffCentre = FMath::Sqrt(60.f * 60.f - 20.f * 20.f);
 	const FVector SlantNormal = FVector(-OffCentre, 20.f, 0.f) / 60.f;
 	const FCase Cases[] = {
-		{"bullet sphere head on", FCollisionShape::MakeSphere(5.f), FVector(0.f), FVector(1000.f, 0.f, 0.f),
-			FVector(445.f, 0.f, 0.f), FVector(450.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f)},
+		{"bullet sphere head on", FCollisionShape::MakeSphere(5.f), FVector(0.f), FVector(1000.f, 0.f, 0.f), FVector(445.f, 0.f, 0.f),
+			FVector(450.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f)},
 		{"sphere off centre", FCollisionShape::MakeSphere(10.f), FVector(0.f, 20.f, 0.f), FVector(1000.f, 20.f, 0.f),
 			FVector(500.f - OffCentre, 20.f, 0.f), FVector(500.f, 0.f, 0.f) + SlantNormal * 50.f, SlantNormal, SlantNormal},
 		{"capsule onto the floor", FCollisionShape::MakeCapsule(30.f, 90.f), FVector(-500.f, 0.f, 200.f), FVector(-500.f, 0.f, -300.f),
 			FVector(-500.f, 0.f, -10.f), FVector(-500.f, 0.f, -100.f), FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, 1.f)},
-		{"box onto the floor", FCollisionShape::MakeBox(FVector(20.f, 20.f, 20.f)), FVector(-500.f, 0.f, 200.f), FVector(-500.f, 0.f, -300.f),
-			FVector(-500.f, 0.f, -80.f), FVector(-500.f, 0.f, -100.f), FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, 1.f)},
+		{"box onto the floor", FCollisionShape::MakeBox(FVector(20.f, 20.f, 20.f)), FVector(-500.f, 0.f, 200.f),
+			FVector(-500.f, 0.f, -300.f), FVector(-500.f, 0.f, -80.f), FVector(-500.f, 0.f, -100.f), FVector(0.f, 0.f, 1.f),
+			FVector(0.f, 0.f, 1.f)},
 	};
 	AddShape(FCollisionShape::MakeSphere(50.f), FVector(500.f, 0.f, 0.f));
 	AddShape(FCollisionShape::MakeBox(FVector(200.f, 200.f, 50.f)), FVector(-500.f, 0.f, -150.f));
@@ -82,8 +83,8 @@ TEST_F(PhysicsSceneSweeps, ASweepThatStartsInsideABlockerAndGoesDeeperSaysSoWith
 	FCollisionQueryParams Params;
 	Params.bFindInitialOverlaps = false;
 	FHitResult Hit;
-	EXPECT_FALSE(Scene.SweepSingleByChannel(Hit, Start, FVector(-40.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility, Sphere, Params)
-		&& Hit.bStartPenetrating);
+	EXPECT_FALSE(Scene.SweepSingleByChannel(Hit, Start, FVector(-40.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility, Sphere, Params) &&
+		Hit.bStartPenetrating);
 }
 
 TEST_F(PhysicsSceneSweeps, ASweepMissesWhatItOnlyGrazesPastAndSeesResponsesLikeATrace)
@@ -91,12 +92,12 @@ TEST_F(PhysicsSceneSweeps, ASweepMissesWhatItOnlyGrazesPastAndSeesResponsesLikeA
 	AddBox(FVector(500.f, 100.f, 0.f), 50.f); // its near face at y = 50
 	FBodyInstance& Overlapper = AddBox(FVector(300.f, 0.f, 0.f), 20.f, "OverlapAll");
 	const FCollisionShape Bullet = FCollisionShape::MakeSphere(5.f);
-	EXPECT_FALSE(Scene.SweepTestByChannel(FVector(0.f, 45.f - 5.1f, 0.f), FVector(1000.f, 45.f - 5.1f, 0.f), FQuat::Identity,
-		ECC_Visibility, Bullet));
+	EXPECT_FALSE(Scene.SweepTestByChannel(
+		FVector(0.f, 45.f - 5.1f, 0.f), FVector(1000.f, 45.f - 5.1f, 0.f), FQuat::Identity, ECC_Visibility, Bullet));
 
 	TArray<FHitResult> Hits;
-	EXPECT_TRUE(Scene.SweepMultiByChannel(Hits, FVector(0.f, 45.f, 0.f), FVector(1000.f, 45.f, 0.f), FQuat::Identity,
-		ECC_Visibility, FCollisionShape::MakeSphere(10.f)));
+	EXPECT_TRUE(Scene.SweepMultiByChannel(
+		Hits, FVector(0.f, 45.f, 0.f), FVector(1000.f, 45.f, 0.f), FQuat::Identity, ECC_Visibility, FCollisionShape::MakeSphere(10.f)));
 	ASSERT_EQ(Hits.Num(), 1); // the overlapper is off this path
 	EXPECT_TRUE(Hits[0].bBlockingHit);
 
@@ -115,8 +116,8 @@ TEST_F(PhysicsSceneSweeps, ASweepOfANearlyZeroShapeIsATrace)
 {
 	AddBox(FVector(500.f, 0.f, 0.f), 50.f);
 	FHitResult Hit;
-	ASSERT_TRUE(Scene.SweepSingleByChannel(Hit, FVector(0.f), FVector(1000.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility,
-		FCollisionShape::MakeSphere(0.f)));
+	ASSERT_TRUE(Scene.SweepSingleByChannel(
+		Hit, FVector(0.f), FVector(1000.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility, FCollisionShape::MakeSphere(0.f)));
 	EXPECT_NEAR(Hit.Location.X, 450.f, 0.1f);
 }
 
@@ -132,8 +133,8 @@ TEST_F(PhysicsSceneSweeps, OverlapTestsTellBlockersFromOverlappersAndIgnoreTouch
 	EXPECT_TRUE(Scene.OverlapAnyTestByChannel(FVector(300.f, 0.f, 0.f), FQuat::Identity, ECC_Pawn, Probe));
 
 	TArray<FOverlapResult> Overlaps;
-	EXPECT_TRUE(Scene.OverlapMultiByChannel(Overlaps, FVector(150.f, 0.f, 0.f), FQuat::Identity, ECC_Pawn,
-		FCollisionShape::MakeBox(FVector(120.f, 10.f, 10.f))));
+	EXPECT_TRUE(Scene.OverlapMultiByChannel(
+		Overlaps, FVector(150.f, 0.f, 0.f), FQuat::Identity, ECC_Pawn, FCollisionShape::MakeBox(FVector(120.f, 10.f, 10.f))));
 	ASSERT_EQ(Overlaps.Num(), 2);
 	EXPECT_NE(Overlaps[0].bBlockingHit, Overlaps[1].bBlockingHit);
 }

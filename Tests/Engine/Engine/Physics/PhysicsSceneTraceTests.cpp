@@ -2,10 +2,10 @@
 
 namespace
 {
-	using PhysicsSceneTraces = FPhysicsTestScene;
+using PhysicsSceneTraces = FPhysicsTestScene;
 
-	const FVector Origin(0.f, 0.f, 0.f);
-	const FVector FarX(1000.f, 0.f, 0.f);
+const FVector Origin(0.f, 0.f, 0.f);
+const FVector FarX(1000.f, 0.f, 0.f);
 }
 
 TEST_F(PhysicsSceneTraces, ALineTraceStopsAtTheSurfaceOfEachShape)
@@ -22,13 +22,18 @@ TEST_F(PhysicsSceneTraces, ALineTraceStopsAtTheSurfaceOfEachShape)
 	};
 	const float HalfSqrt2 = 0.70710678f;
 	const FCase Cases[] = {
-		{"sphere", FCollisionShape::MakeSphere(50.f), FQuat::Identity, FVector(1.f), Origin, FVector(450.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f)},
-		{"scaled sphere", FCollisionShape::MakeSphere(50.f), FQuat::Identity, FVector(2.f, 3.f, 2.f), Origin, FVector(400.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f)},
-		{"box", FCollisionShape::MakeBox(FVector(50.f, 20.f, 20.f)), FQuat::Identity, FVector(1.f), Origin, FVector(450.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f)},
-		{"box scaled along X", FCollisionShape::MakeBox(FVector(50.f, 20.f, 20.f)), FQuat::Identity, FVector(2.f, 1.f, 1.f), Origin, FVector(400.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f)},
+		{"sphere", FCollisionShape::MakeSphere(50.f), FQuat::Identity, FVector(1.f), Origin, FVector(450.f, 0.f, 0.f),
+			FVector(-1.f, 0.f, 0.f)},
+		{"scaled sphere", FCollisionShape::MakeSphere(50.f), FQuat::Identity, FVector(2.f, 3.f, 2.f), Origin, FVector(400.f, 0.f, 0.f),
+			FVector(-1.f, 0.f, 0.f)},
+		{"box", FCollisionShape::MakeBox(FVector(50.f, 20.f, 20.f)), FQuat::Identity, FVector(1.f), Origin, FVector(450.f, 0.f, 0.f),
+			FVector(-1.f, 0.f, 0.f)},
+		{"box scaled along X", FCollisionShape::MakeBox(FVector(50.f, 20.f, 20.f)), FQuat::Identity, FVector(2.f, 1.f, 1.f), Origin,
+			FVector(400.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f)},
 		{"box turned 45 degrees", FCollisionShape::MakeBox(FVector(50.f, 50.f, 50.f)), FQuat(FRotator(0.f, 45.f, 0.f)), FVector(1.f),
 			FVector(0.f, 20.f, 0.f), FVector(500.f - 50.f / HalfSqrt2 + 20.f, 20.f, 0.f), FVector(-HalfSqrt2, HalfSqrt2, 0.f)},
-		{"capsule side", FCollisionShape::MakeCapsule(30.f, 100.f), FQuat::Identity, FVector(1.f), Origin, FVector(470.f, 0.f, 0.f), FVector(-1.f, 0.f, 0.f)},
+		{"capsule side", FCollisionShape::MakeCapsule(30.f, 100.f), FQuat::Identity, FVector(1.f), Origin, FVector(470.f, 0.f, 0.f),
+			FVector(-1.f, 0.f, 0.f)},
 		{"capsule cap", FCollisionShape::MakeCapsule(30.f, 100.f), FQuat::Identity, FVector(1.f), FVector(0.f, 0.f, 90.f),
 			FVector(500.f - FMath::Sqrt(500.f), 0.f, 90.f), FVector(-FMath::Sqrt(500.f) / 30.f, 0.f, 20.f / 30.f)},
 	};
@@ -122,7 +127,8 @@ TEST_F(PhysicsSceneTraces, TheQueryResponseToTheObjectTypeCountsWithTheBodysOwn)
 	FCollisionResponseParams OverlapDynamic;
 	OverlapDynamic.CollisionResponse.SetResponse(ECC_WorldDynamic, ECR_Overlap);
 	TArray<FHitResult> Hits;
-	ASSERT_TRUE(Scene.LineTraceMultiByChannel(Hits, Origin, FarX, ECC_Visibility, FCollisionQueryParams::DefaultQueryParam, OverlapDynamic));
+	ASSERT_TRUE(
+		Scene.LineTraceMultiByChannel(Hits, Origin, FarX, ECC_Visibility, FCollisionQueryParams::DefaultQueryParam, OverlapDynamic));
 	ASSERT_EQ(Hits.Num(), 2);
 	EXPECT_FALSE(Hits[0].bBlockingHit);
 	EXPECT_TRUE(Hits[1].bBlockingHit);
@@ -141,8 +147,10 @@ TEST_F(PhysicsSceneTraces, CollisionEnabledDecidesWhetherABodyAnswersQueries)
 	{
 		Box.SetCollisionEnabled(Case.Enabled);
 		EXPECT_EQ(Scene.LineTraceTestByChannel(Origin, FarX, ECC_Visibility), Case.bHit) << int(Case.Enabled);
-		EXPECT_EQ(Scene.OverlapBlockingTestByChannel(FVector(500.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility,
-					  FCollisionShape::MakeSphere(10.f)), Case.bHit) << int(Case.Enabled);
+		EXPECT_EQ(Scene.OverlapBlockingTestByChannel(
+					  FVector(500.f, 0.f, 0.f), FQuat::Identity, ECC_Visibility, FCollisionShape::MakeSphere(10.f)),
+			Case.bHit)
+			<< int(Case.Enabled);
 	}
 }
 

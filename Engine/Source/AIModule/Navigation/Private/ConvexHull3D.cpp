@@ -2,25 +2,25 @@
 
 namespace
 {
-	struct FFace
-	{
-		int32 A, B, C;
-		FVector Normal; // unit, outwards
-		float Offset;   // Normal | point on the plane
-		bool bAlive = true;
-	};
+struct FFace
+{
+	int32 A, B, C;
+	FVector Normal; // unit, outwards
+	float Offset;   // Normal | point on the plane
+	bool bAlive = true;
+};
 
-	bool MakeFace(const TArray<FVector>& P, int32 A, int32 B, int32 C, FFace& Out)
+bool MakeFace(const TArray<FVector>& P, int32 A, int32 B, int32 C, FFace& Out)
+{
+	const FVector N = (P[B] - P[A]) ^ (P[C] - P[A]);
+	const float Length = N.Size();
+	if (Length <= 0.f)
 	{
-		const FVector N = (P[B] - P[A]) ^ (P[C] - P[A]);
-		const float Length = N.Size();
-		if (Length <= 0.f)
-		{
-			return false;
-		}
-		Out = FFace{A, B, C, N / Length, (N / Length) | P[A]};
-		return true;
+		return false;
 	}
+	Out = FFace{A, B, C, N / Length, (N / Length) | P[A]};
+	return true;
+}
 }
 
 bool NavConvexHull::Build(const TArray<FVector>& Points, TArray<int32>& OutTriangles)
@@ -91,7 +91,8 @@ bool NavConvexHull::Build(const TArray<FVector>& Points, TArray<int32>& OutTrian
 
 	TArray<FFace> Faces;
 	const FVector Inside = (Points[I0] + Points[I1] + Points[I2] + Points[I3]) * 0.25f;
-	auto AddOriented = [&](int32 A, int32 B, int32 C) {
+	auto AddOriented = [&](int32 A, int32 B, int32 C)
+	{
 		FFace Face;
 		if (!MakeFace(Points, A, B, C, Face))
 		{

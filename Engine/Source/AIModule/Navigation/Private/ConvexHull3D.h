@@ -7,5 +7,5 @@
 // Incremental; meant for collision hulls of tens to a few hundred points.
 namespace NavConvexHull
 {
-	bool Build(const TArray<FVector>& Points, TArray<int32>& OutTriangles);
+bool Build(const TArray<FVector>& Points, TArray<int32>& OutTriangles);
 }

@@ -25,17 +25,14 @@ struct FBodySetupCookedData
 
 	// Complex collision: the triangle mesh, with its bounding-volume tree, built once and shared by every
 	// body made from this setup (scaled per body).
-	std::vector<float> TriVertices;     // metres, x y z per vertex
-	std::vector<int32> TriIndices;      // three per triangle, wound so that the front face is the one to answer
+	std::vector<float> TriVertices; // metres, x y z per vertex
+	std::vector<int32> TriIndices;  // three per triangle, wound so that the front face is the one to answer
 	std::vector<uint16> MaterialIndices;
 	std::unique_ptr<btTriangleIndexVertexArray> MeshInterface; // reads TriVertices and TriIndices
 	std::unique_ptr<btBvhTriangleMeshShape> TriMesh;
 	bool bDoubleSided = false;
 
-	int32 NumSimpleShapes() const
-	{
-		return int32(Convexes.size()) + Spheres.Num() + Boxes.Num() + Sphyls.Num();
-	}
+	int32 NumSimpleShapes() const { return int32(Convexes.size()) + Spheres.Num() + Boxes.Num() + Sphyls.Num(); }
 	int32 NumTriangles() const { return int32(TriIndices.size() / 3); }
 
 	~FBodySetupCookedData()

@@ -9,13 +9,13 @@
 
 namespace BulletUnits
 {
-	inline constexpr float MetresPerCm = 0.01f;
-	inline constexpr float CmPerMetre = 100.f;
+inline constexpr float MetresPerCm = 0.01f;
+inline constexpr float CmPerMetre = 100.f;
 
-	// Margins, in metres: Bullet pads convex shapes by their margin, so it is kept far below what a
-	// game can see (Bullet's own default, 4 cm, would inflate a bullet-sized sphere's targets visibly).
-	inline constexpr btScalar ConvexMargin = btScalar(0.0001);
-	inline constexpr btScalar BoxMarginMax = btScalar(0.004);
+// Margins, in metres: Bullet pads convex shapes by their margin, so it is kept far below what a
+// game can see (Bullet's own default, 4 cm, would inflate a bullet-sized sphere's targets visibly).
+inline constexpr btScalar ConvexMargin = btScalar(0.0001);
+inline constexpr btScalar BoxMarginMax = btScalar(0.004);
 }
 
 inline btVector3 ToBtPosition(const FVector& V)
@@ -40,8 +40,7 @@ inline btTransform ToBtTransform(const FVector& Location, const FQuat& Rotation)
 
 inline FVector FromBtPosition(const btVector3& V)
 {
-	return FVector(float(V.x()) * BulletUnits::CmPerMetre, float(V.y()) * BulletUnits::CmPerMetre,
-		float(V.z()) * BulletUnits::CmPerMetre);
+	return FVector(float(V.x()) * BulletUnits::CmPerMetre, float(V.y()) * BulletUnits::CmPerMetre, float(V.z()) * BulletUnits::CmPerMetre);
 }
 
 inline FVector FromBtDirection(const btVector3& V)

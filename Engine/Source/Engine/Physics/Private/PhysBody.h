@@ -26,9 +26,9 @@ struct FPhysBody
 	std::unique_ptr<btCollisionObject> SimpleObject;
 	std::unique_ptr<btCollisionObject> ComplexObject;
 	std::vector<std::unique_ptr<btCollisionShape>> OwnedShapes; // children first, compound last
-	btConvexShape* SweepShape = nullptr; // the one convex shape a component sweep moves, or null
-	btTransform SweepShapeOffset = btTransform::getIdentity(); // of SweepShape in the body
-	std::shared_ptr<FBodySetupCookedData> Cooked; // keeps the shared triangle mesh alive
+	btConvexShape* SweepShape = nullptr;                        // the one convex shape a component sweep moves, or null
+	btTransform SweepShapeOffset = btTransform::getIdentity();  // of SweepShape in the body
+	std::shared_ptr<FBodySetupCookedData> Cooked;               // keeps the shared triangle mesh alive
 	FVector BuiltScale = FVector(1.f, 1.f, 1.f);
 	int32 SceneIndex = INDEX_NONE; // in FPhysSceneImpl::Bodies
 

@@ -2,61 +2,62 @@
 
 namespace
 {
-	float MinAbs3(const FVector& S)
-	{
-		return FMath::Min(FMath::Abs(S.X), FMath::Min(FMath::Abs(S.Y), FMath::Abs(S.Z)));
-	}
+float MinAbs3(const FVector& S)
+{
+	return FMath::Min(FMath::Abs(S.X), FMath::Min(FMath::Abs(S.Y), FMath::Abs(S.Z)));
+}
 
-	float MinAbsXY(const FVector& S)
-	{
-		return FMath::Min(FMath::Abs(S.X), FMath::Abs(S.Y));
-	}
+float MinAbsXY(const FVector& S)
+{
+	return FMath::Min(FMath::Abs(S.X), FMath::Abs(S.Y));
+}
 
-	// Radius and half height in metres; half height includes the caps.
-	std::unique_ptr<btConvexShape> MakeCapsule(float RadiusM, float HalfHeightM)
-	{
-		const btScalar Radius = btMax(RadiusM, btScalar(1e-5));
-		const btScalar Straight = btMax(btScalar(0), btScalar(HalfHeightM) - Radius) * 2;
-		return std::make_unique<btCapsuleShapeZ>(Radius, Straight);
-	}
+// Radius and half height in metres; half height includes the caps.
+std::unique_ptr<btConvexShape> MakeCapsule(float RadiusM, float HalfHeightM)
+{
+	const btScalar Radius = btMax(RadiusM, btScalar(1e-5));
+	const btScalar Straight = btMax(btScalar(0), btScalar(HalfHeightM) - Radius) * 2;
+	return std::make_unique<btCapsuleShapeZ>(Radius, Straight);
+}
 
-	std::unique_ptr<btConvexShape> MakeBox(const btVector3& HalfExtentsM)
-	{
-		const btVector3 Half(btMax(HalfExtentsM.x(), btScalar(1e-5)), btMax(HalfExtentsM.y(), btScalar(1e-5)),
-			btMax(HalfExtentsM.z(), btScalar(1e-5)));
-		auto Box = std::make_unique<btBoxShape>(Half);
-		// The box keeps its outer size; the margin only rounds its edges, so it stays well below the
-		// smallest half extent.
-		Box->setMargin(btMin(BulletUnits::BoxMarginMax, Half[Half.minAxis()] * btScalar(0.25)));
-		return Box;
-	}
+std::unique_ptr<btConvexShape> MakeBox(const btVector3& HalfExtentsM)
+{
+	const btVector3 Half(
+		btMax(HalfExtentsM.x(), btScalar(1e-5)), btMax(HalfExtentsM.y(), btScalar(1e-5)), btMax(HalfExtentsM.z(), btScalar(1e-5)));
+	auto Box = std::make_unique<btBoxShape>(Half);
+	// The box keeps its outer size; the margin only rounds its edges, so it stays well below the
+	// smallest half extent.
+	Box->setMargin(btMin(BulletUnits::BoxMarginMax, Half[Half.minAxis()] * btScalar(0.25)));
+	return Box;
+}
 }
 
 FQueryShape::FQueryShape(const FCollisionShape& InShape, const FVector& Scale)
 {
 	switch (InShape.ShapeType)
 	{
-	case ECollisionShape::Sphere:
-		Shape = new (&Sphere) btSphereShape(btMax(btScalar(1e-5), btScalar(InShape.GetSphereRadius() * MinAbs3(Scale) * BulletUnits::MetresPerCm)));
-		break;
-	case ECollisionShape::Capsule:
-	{
-		const btScalar Radius = btMax(btScalar(InShape.GetCapsuleRadius() * MinAbs3(Scale) * BulletUnits::MetresPerCm), btScalar(1e-5));
-		const btScalar HalfHeight = InShape.GetCapsuleHalfHeight() * MinAbs3(Scale) * BulletUnits::MetresPerCm;
-		Shape = new (&Capsule) btCapsuleShapeZ(Radius, btMax(btScalar(0), HalfHeight - Radius) * 2);
-		break;
-	}
-	case ECollisionShape::Box:
-	{
-		const btVector3 HalfM = ToBtPosition(InShape.GetBox() * Scale.GetAbs());
-		const btVector3 Half(btMax(HalfM.x(), btScalar(1e-5)), btMax(HalfM.y(), btScalar(1e-5)), btMax(HalfM.z(), btScalar(1e-5)));
-		btBoxShape* NewBox = new (&Box) btBoxShape(Half);
-		NewBox->setMargin(btMin(BulletUnits::BoxMarginMax, Half[Half.minAxis()] * btScalar(0.25)));
-		Shape = NewBox;
-		break;
-	}
-	case ECollisionShape::Line:
-		break;
+		case ECollisionShape::Sphere:
+			Shape = new (&Sphere)
+				btSphereShape(btMax(btScalar(1e-5), btScalar(InShape.GetSphereRadius() * MinAbs3(Scale) * BulletUnits::MetresPerCm)));
+			break;
+		case ECollisionShape::Capsule:
+		{
+			const btScalar Radius = btMax(btScalar(InShape.GetCapsuleRadius() * MinAbs3(Scale) * BulletUnits::MetresPerCm), btScalar(1e-5));
+			const btScalar HalfHeight = InShape.GetCapsuleHalfHeight() * MinAbs3(Scale) * BulletUnits::MetresPerCm;
+			Shape = new (&Capsule) btCapsuleShapeZ(Radius, btMax(btScalar(0), HalfHeight - Radius) * 2);
+			break;
+		}
+		case ECollisionShape::Box:
+		{
+			const btVector3 HalfM = ToBtPosition(InShape.GetBox() * Scale.GetAbs());
+			const btVector3 Half(btMax(HalfM.x(), btScalar(1e-5)), btMax(HalfM.y(), btScalar(1e-5)), btMax(HalfM.z(), btScalar(1e-5)));
+			btBoxShape* NewBox = new (&Box) btBoxShape(Half);
+			NewBox->setMargin(btMin(BulletUnits::BoxMarginMax, Half[Half.minAxis()] * btScalar(0.25)));
+			Shape = NewBox;
+			break;
+		}
+		case ECollisionShape::Line:
+			break;
 	}
 }
 
@@ -72,17 +73,17 @@ std::unique_ptr<btConvexShape> PhysBodyBuilder::MakeConvexShape(const FCollision
 {
 	switch (Shape.ShapeType)
 	{
-	case ECollisionShape::Sphere:
-		return std::make_unique<btSphereShape>(btMax(btScalar(1e-5),
-			btScalar(Shape.GetSphereRadius() * MinAbs3(Scale) * BulletUnits::MetresPerCm)));
-	case ECollisionShape::Capsule:
-		// Like capsule components, a capsule shape keeps its proportions: the smallest axis scales it.
-		return MakeCapsule(Shape.GetCapsuleRadius() * MinAbs3(Scale) * BulletUnits::MetresPerCm,
-			Shape.GetCapsuleHalfHeight() * MinAbs3(Scale) * BulletUnits::MetresPerCm);
-	case ECollisionShape::Box:
-		return MakeBox(ToBtPosition(Shape.GetBox() * Scale.GetAbs()));
-	case ECollisionShape::Line:
-		break;
+		case ECollisionShape::Sphere:
+			return std::make_unique<btSphereShape>(
+				btMax(btScalar(1e-5), btScalar(Shape.GetSphereRadius() * MinAbs3(Scale) * BulletUnits::MetresPerCm)));
+		case ECollisionShape::Capsule:
+			// Like capsule components, a capsule shape keeps its proportions: the smallest axis scales it.
+			return MakeCapsule(Shape.GetCapsuleRadius() * MinAbs3(Scale) * BulletUnits::MetresPerCm,
+				Shape.GetCapsuleHalfHeight() * MinAbs3(Scale) * BulletUnits::MetresPerCm);
+		case ECollisionShape::Box:
+			return MakeBox(ToBtPosition(Shape.GetBox() * Scale.GetAbs()));
+		case ECollisionShape::Line:
+			break;
 	}
 	return nullptr;
 }
@@ -137,7 +138,8 @@ std::unique_ptr<FPhysBody> PhysBodyBuilder::Build(const FCollisionShape* Shape, 
 		}
 		for (const FKSphereElem& Elem : Cooked.Spheres)
 		{
-			auto Sphere = std::make_unique<btSphereShape>(btMax(btScalar(1e-5), btScalar(Elem.Radius * MinAbs3(Scale) * BulletUnits::MetresPerCm)));
+			auto Sphere = std::make_unique<btSphereShape>(
+				btMax(btScalar(1e-5), btScalar(Elem.Radius * MinAbs3(Scale) * BulletUnits::MetresPerCm)));
 			Children.push_back({Own(std::move(Sphere)), btTransform(btQuaternion::getIdentity(), ToBtPosition(Elem.Center * Scale))});
 		}
 		for (const FKBoxElem& Elem : Cooked.Boxes)
@@ -149,7 +151,8 @@ std::unique_ptr<FPhysBody> PhysBodyBuilder::Build(const FCollisionShape* Shape, 
 		{
 			auto Capsule = MakeCapsule(Elem.Radius * MinAbsXY(Scale) * BulletUnits::MetresPerCm,
 				(Elem.Length * 0.5f * AbsScale.Z + Elem.Radius * MinAbsXY(Scale)) * BulletUnits::MetresPerCm);
-			Children.push_back({Own(std::move(Capsule)), btTransform(ToBtQuat(Elem.Rotation.Quaternion()), ToBtPosition(Elem.Center * Scale))});
+			Children.push_back(
+				{Own(std::move(Capsule)), btTransform(ToBtQuat(Elem.Rotation.Quaternion()), ToBtPosition(Elem.Center * Scale))});
 		}
 
 		if (Cooked.TriMesh && TraceFlag != CTF_UseSimpleAsComplex)

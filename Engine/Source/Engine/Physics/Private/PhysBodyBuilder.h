@@ -32,9 +32,9 @@ private:
 
 namespace PhysBodyBuilder
 {
-	// A Bullet shape for a query shape (centimetres); null for a line. Scale as for bodies.
-	std::unique_ptr<btConvexShape> MakeConvexShape(const FCollisionShape& Shape, const FVector& Scale);
+// A Bullet shape for a query shape (centimetres); null for a line. Scale as for bodies.
+std::unique_ptr<btConvexShape> MakeConvexShape(const FCollisionShape& Shape, const FVector& Scale);
 
-	// Null when there is nothing to collide with (a line shape, an empty body setup).
-	std::unique_ptr<FPhysBody> Build(const FCollisionShape* Shape, const UBodySetup* Setup, const FVector& Scale);
+// Null when there is nothing to collide with (a line shape, an empty body setup).
+std::unique_ptr<FPhysBody> Build(const FCollisionShape* Shape, const UBodySetup* Setup, const FVector& Scale);
 }

@@ -47,10 +47,7 @@ struct FPhysSceneImpl
 
 	// The broad phase's tree loses shape as bodies move and come; Bullet mends it a little each step,
 	// which this scene never takes, so it is mended here as bodies move.
-	void NoteBodyMoved()
-	{
-		Broadphase->m_sets[0].optimizeIncremental(1);
-	}
+	void NoteBodyMoved() { Broadphase->m_sets[0].optimizeIncremental(1); }
 
 	void AddBody(FBodyInstance* Body);
 	void RemoveBody(FBodyInstance* Body);
