@@ -113,6 +113,7 @@ TEST_F(MapLoading, PlayBeginsInFileOrderAndPlacedPawnsGetTheirController)
 	const ATestPawn* Placed = Find<ATestPawn>(TEXT("PlacedPawn"));
 	ASSERT_NE(Placed, nullptr);
 	EXPECT_NE(Placed->GetController<ATestAIController>(), nullptr) << "placed pawns are possessed by their AI class";
+	EXPECT_EQ(Placed->GetInstigatorController(), Placed->GetController()) << "a placed pawn is its own instigator";
 }
 
 TEST_F(MapLoading, TheWorldSettingsChooseTheGameMode)

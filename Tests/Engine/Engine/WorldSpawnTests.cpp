@@ -108,6 +108,21 @@ TEST_F(WorldSpawn, OwnerAndInstigatorAreSetBeforeBeginPlay)
 	EXPECT_EQ(Actor->GetInstigatorController(), Controller);
 }
 
+TEST_F(WorldSpawn, APawnIsItsOwnInstigatorUnlessTheSpawnNamedOne)
+{
+	ATestPawn* Pawn = Spawn<ATestPawn>();
+	EXPECT_EQ(Pawn->GetInstigator(), Pawn);
+	ATestAIController* Controller = Spawn<ATestAIController>();
+	Controller->Possess(Pawn);
+	EXPECT_EQ(Pawn->GetInstigatorController(), Controller) << "what the pawn causes answers to its controller";
+
+	FActorSpawnParameters Parameters;
+	Parameters.Instigator = Pawn;
+	ATestPawn* Summoned = Spawn<ATestPawn>(FVector::ZeroVector, FRotator::ZeroRotator, Parameters);
+	EXPECT_EQ(Summoned->GetInstigator(), Pawn) << "an instigator given to the spawn is kept";
+	EXPECT_EQ(Spawn<ATestRecorderActor>()->GetInstigator(), nullptr) << "other actors have none of their own";
+}
+
 TEST_F(WorldSpawn, TheSpawnTransformPlacesTheRootOverItsClassDefault)
 {
 	// ATestSceneActor's root sits at z 50 by default and its box 10 in front of the root.

@@ -40,4 +40,3 @@ enum
 #define RENDERER_API
 #define VOXELS_API
 #define VOXELANIMATION_API
-#define BRENNGAME_API

@@ -580,6 +580,10 @@ bool FLoader::LoadClassAsset(FPendingPackage& Pending, FString& OutError)
 				OutError = Prefix(Pending, FString::Printf(TEXT("'SubobjectDefaults' '%s'"), *Name)) + Error;
 				return false;
 			}
+			// A template read from a file finishes its load like any loaded object (a collision profile
+			// name brings the rest of its profile), once the whole load is in memory.
+			Subobject->SetFlags(RF_NeedPostLoad);
+			Pending.Objects.Add(FObjectEntry{Subobject, &It.value(), FString::Printf(TEXT("subobject '%s'"), *Name)});
 		}
 	}
 	// A configured value beats the data class's default, as it beats a constructor's.

@@ -34,6 +34,15 @@ APawn::APawn(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitiali
 	AIControllerClass = FindClassByName(TEXT("/Script/AIModule.AIController"));
 }
 
+void APawn::PreInitializeComponents()
+{
+	Super::PreInitializeComponents();
+	if (!Instigator)
+	{
+		Instigator = this;
+	}
+}
+
 void APawn::PostInitializeComponents()
 {
 	Super::PostInitializeComponents();

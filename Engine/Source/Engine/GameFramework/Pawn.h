@@ -30,6 +30,9 @@ public:
 	UPROPERTY() AController* Controller = nullptr;
 	UPROPERTY() AController* LastHitBy = nullptr;
 
+	// A pawn that nobody made the instigator of its spawn is its own, so what it causes (its bullets'
+	// damage) answers to its controller.
+	virtual void PreInitializeComponents() override;
 	virtual void PostInitializeComponents() override;
 	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 	virtual void Destroyed() override;

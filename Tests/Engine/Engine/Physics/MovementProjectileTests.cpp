@@ -1,5 +1,11 @@
 #include "PhysicsTestWorld.h"
 
+#include "Assets/AssetLoader.h"
+#include "Config/ProjectPaths.h"
+
+#include <filesystem>
+#include <fstream>
+
 namespace
 {
 using ProjectileMovement = FPhysicsTestWorld;
@@ -75,4 +81,34 @@ TEST_F(ProjectileMovement, PassesThroughTheActorsItIgnoresAndFallsWithGravity)
 	const float FallTime = 795.f / 2000.f;
 	EXPECT_NEAR(Projectile->Stops[0].Location.Z, 100.f - 0.5f * 980.f * FallTime * FallTime, 2.f);
 	EXPECT_LT(Projectile->GetActorRotation().Pitch, -5.f);
+}
+
+TEST_F(ProjectileMovement, AProfileNamedByADataClassBringsItsResponsesToEveryProjectileOfIt)
+{
+	// A data class in a content folder of its own whose sphere overlaps what the native class blocks.
+	namespace fs = std::filesystem;
+	const FString PreviousRoot = FProjectPaths::RootDir();
+	const fs::path Root = fs::path(::testing::TempDir()) / "brenn-profile-data-class";
+	fs::remove_all(Root);
+	fs::create_directories(Root / "Content");
+	std::ofstream(Root / "Content" / "BP_Ghost.json") << R"({"ParentClass": "/Script/EngineTests.TestProjectile",
+			   "SubobjectDefaults": {"Sphere": {"BodyInstance": {"CollisionProfileName": "OverlapAllDynamic"}},
+									 "Movement": {"InitialSpeed": 2000.0}}})";
+	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+	FString Error;
+	UClass* Ghost = FAssetLoader::LoadClass(ATestProjectile::StaticClass(), TEXT("/Game/BP_Ghost.BP_Ghost_C"), &Error);
+	FProjectPaths::SetRootDir(PreviousRoot);
+	ASSERT_NE(Ghost, nullptr) << *Error;
+
+	AddBlock(FVector(550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f));
+	ATestProjectile* Projectile = World->SpawnActor<ATestProjectile>(Ghost, FVector(0.f, 0.f, 100.f), FRotator(0.f, 0.f, 0.f));
+	ASSERT_NE(Projectile, nullptr);
+	EXPECT_EQ(Projectile->Sphere->GetCollisionProfileName(), FName(TEXT("OverlapAllDynamic")));
+	EXPECT_EQ(Projectile->Sphere->GetCollisionResponseToChannel(ECC_WorldStatic), ECR_Overlap);
+	Advance(0.5f);
+	EXPECT_TRUE(Projectile->Stops.empty()) << "an overlapping sphere flies through the block";
+	EXPECT_GT(Projectile->GetActorLocation().X, 900.f);
+
+	FAssetLoader::UnloadAllContentPackages();
+	fs::remove_all(Root);
 }
