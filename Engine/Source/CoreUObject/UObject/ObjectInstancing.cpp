@@ -1,3 +1,4 @@
+#include "UObject/DelegateProperty.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/ObjectSystemInternals.h"
 #include "UObject/UObjectArray.h"
@@ -58,6 +59,58 @@ UObject* FindOrCreateCounterpart(UObject* Source, UObject* SourceRoot, UObject* 
 	FObjectSystemInternals::InstanceReferences(Copy, SourceRoot, DestRoot);
 	return Copy;
 }
+// The binding's object moved into DestRoot's tree when it lay in SourceRoot's; otherwise as it is.
+UObject* CounterpartOf(UObject* Bound, UObject* SourceRoot, UObject* DestRoot)
+{
+	if (Bound && (Bound == SourceRoot || Bound->IsIn(SourceRoot)))
+	{
+		return FindOrCreateCounterpart(Bound, SourceRoot, DestRoot);
+	}
+	return Bound;
+}
+
+// Bindings made by a constructor (a component's event bound to its actor) name the object they were
+// made on: copied from an archetype they must name the new object, as its other references do.
+void InstanceDelegateBindings(UObject* Object, UObject* SourceRoot, UObject* DestRoot)
+{
+	for (UProperty* Property : Object->GetClass()->GetProperties())
+	{
+		for (int32 Index = 0; Index < Property->ArrayDim; ++Index)
+		{
+			if (Property->IsA(UDelegateProperty::StaticClass()))
+			{
+				FScriptDelegate& Delegate = *Property->ContainerPtrToValuePtr<FScriptDelegate>(Object, Index);
+				UObject* Bound = Delegate.GetUObjectEvenIfUnreachable();
+				UObject* Moved = CounterpartOf(Bound, SourceRoot, DestRoot);
+				if (Moved != Bound)
+				{
+					Delegate.BindUFunction(Moved, Delegate.GetFunctionName());
+				}
+			}
+			else if (Property->IsA(UMulticastDelegateProperty::StaticClass()))
+			{
+				FMulticastScriptDelegate& Delegate = *Property->ContainerPtrToValuePtr<FMulticastScriptDelegate>(Object, Index);
+				const TArray<FScriptDelegate> Bindings = Delegate.GetInvocationList();
+				bool bMoved = false;
+				for (const FScriptDelegate& Binding : Bindings)
+				{
+					UObject* Bound = Binding.GetUObjectEvenIfUnreachable();
+					bMoved |= CounterpartOf(Bound, SourceRoot, DestRoot) != Bound;
+				}
+				if (bMoved)
+				{
+					// The constructor that made this object bound it again itself: one binding stays.
+					Delegate.Clear();
+					for (const FScriptDelegate& Binding : Bindings)
+					{
+						Delegate.AddUnique(FScriptDelegate(
+							CounterpartOf(Binding.GetUObjectEvenIfUnreachable(), SourceRoot, DestRoot), Binding.GetFunctionName()));
+					}
+				}
+			}
+		}
+	}
+}
 } // namespace
 
 void FObjectSystemInternals::InitPropertiesFromArchetype(UObject* Object, UObject* Archetype, bool bCopyTransients)
@@ -105,4 +158,5 @@ void FObjectSystemInternals::InstanceReferences(UObject* Object, UObject* Source
 	}
 	FInstancingCollector Collector(SourceRoot, DestRoot);
 	Collector.AddPropertyReferences(Object->GetClass(), Object, Object);
+	InstanceDelegateBindings(Object, SourceRoot, DestRoot);
 }

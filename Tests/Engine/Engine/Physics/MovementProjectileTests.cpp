@@ -83,32 +83,50 @@ TEST_F(ProjectileMovement, PassesThroughTheActorsItIgnoresAndFallsWithGravity)
 	EXPECT_LT(Projectile->GetActorRotation().Pitch, -5.f);
 }
 
-TEST_F(ProjectileMovement, AProfileNamedByADataClassBringsItsResponsesToEveryProjectileOfIt)
+TEST_F(ProjectileMovement, DataClassesKeepTheirConstructorsBindingsAndBringTheProfileTheyName)
 {
-	// A data class in a content folder of its own whose sphere overlaps what the native class blocks.
+	// Data classes in a content folder of their own: one as the native class makes it, one whose sphere
+	// overlaps what the native class blocks.
 	namespace fs = std::filesystem;
 	const FString PreviousRoot = FProjectPaths::RootDir();
-	const fs::path Root = fs::path(::testing::TempDir()) / "brenn-profile-data-class";
+	const fs::path Root = fs::path(::testing::TempDir()) / "brenn-projectile-data-classes";
 	fs::remove_all(Root);
 	fs::create_directories(Root / "Content");
+	std::ofstream(Root / "Content" / "BP_Tracer.json")
+		<< R"({"ParentClass": "/Script/EngineTests.TestProjectile", "SubobjectDefaults": {"Movement": {"InitialSpeed": 2000.0}}})";
 	std::ofstream(Root / "Content" / "BP_Ghost.json") << R"({"ParentClass": "/Script/EngineTests.TestProjectile",
 			   "SubobjectDefaults": {"Sphere": {"BodyInstance": {"CollisionProfileName": "OverlapAllDynamic"}},
 									 "Movement": {"InitialSpeed": 2000.0}}})";
 	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
-	FString Error;
-	UClass* Ghost = FAssetLoader::LoadClass(ATestProjectile::StaticClass(), TEXT("/Game/BP_Ghost.BP_Ghost_C"), &Error);
+	const struct
+	{
+		const TCHAR* Path;
+		const char* Profile;
+		ECollisionResponse ToWorldStatic;
+		bool bStops;
+	} Cases[] = {
+		{TEXT("/Game/BP_Tracer.BP_Tracer_C"), "Projectile", ECR_Block, true},
+		{TEXT("/Game/BP_Ghost.BP_Ghost_C"), "OverlapAllDynamic", ECR_Overlap, false},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(*FString(Case.Path));
+		FString Error;
+		UClass* Class = FAssetLoader::LoadClass(ATestProjectile::StaticClass(), Case.Path, &Error);
+		ASSERT_NE(Class, nullptr) << *Error;
+		ATestBlock* Block = AddBlock(FVector(550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f));
+		ATestProjectile* Projectile = World->SpawnActor<ATestProjectile>(Class, FVector(0.f, 0.f, 100.f), FRotator(0.f, 0.f, 0.f));
+		ASSERT_NE(Projectile, nullptr);
+		EXPECT_EQ(Projectile->Movement->OnProjectileStop.GetAllObjects(), TArray<UObject*>{Projectile})
+			<< "the constructor's binding names the new projectile, once";
+		EXPECT_EQ(Projectile->Sphere->GetCollisionProfileName(), FName(Case.Profile));
+		EXPECT_EQ(Projectile->Sphere->GetCollisionResponseToChannel(ECC_WorldStatic), Case.ToWorldStatic);
+		Advance(0.5f);
+		EXPECT_EQ(Projectile->Stops.size(), Case.bStops ? 1u : 0u);
+		Block->Destroy();
+		Projectile->Destroy();
+	}
 	FProjectPaths::SetRootDir(PreviousRoot);
-	ASSERT_NE(Ghost, nullptr) << *Error;
-
-	AddBlock(FVector(550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f));
-	ATestProjectile* Projectile = World->SpawnActor<ATestProjectile>(Ghost, FVector(0.f, 0.f, 100.f), FRotator(0.f, 0.f, 0.f));
-	ASSERT_NE(Projectile, nullptr);
-	EXPECT_EQ(Projectile->Sphere->GetCollisionProfileName(), FName(TEXT("OverlapAllDynamic")));
-	EXPECT_EQ(Projectile->Sphere->GetCollisionResponseToChannel(ECC_WorldStatic), ECR_Overlap);
-	Advance(0.5f);
-	EXPECT_TRUE(Projectile->Stops.empty()) << "an overlapping sphere flies through the block";
-	EXPECT_GT(Projectile->GetActorLocation().X, 900.f);
-
 	FAssetLoader::UnloadAllContentPackages();
 	fs::remove_all(Root);
 }

@@ -1,0 +1,224 @@
+#include "GameTestWorld.h"
+
+#include "BNBaseCharacter.h"
+#include "BrennGameTypes.h"
+#include "Camera/CameraShake.h"
+#include "CoverLocation.h"
+#include "FighterSpawn.h"
+#include "FleeLocation.h"
+#include "Modules/ModuleManager.h"
+#include "UObject/Enum.h"
+#include "UObject/Package.h"
+#include "Weapons/BaseBullet.h"
+#include "Weapons/WeaponComponent.h"
+#include "Weapons/WeaponDefinition.h"
+
+#include <type_traits>
+
+extern WIDECHAR GInternalProjectName[64];
+
+static_assert(sizeof(GInternalProjectName) == 64 * sizeof(WIDECHAR));
+static_assert(std::is_same_v<std::underlying_type_t<EActionMode>, int32>, "saved weapon definitions hold the fire mode in 32 bits");
+static_assert(std::is_same_v<std::underlying_type_t<EAIGoal>, uint8>);
+static_assert(std::is_same_v<std::underlying_type_t<EConflictSide>, uint8>);
+static_assert(std::is_same_v<std::underlying_type_t<EWeaponSlot>, uint8>);
+
+namespace
+{
+class GamePackage : public FGameTestWorld
+{
+protected:
+	static UPackage* Package() { return FindPackage(nullptr, TEXT("/Script/BrennGame")); }
+};
+} // namespace
+
+TEST_F(GamePackage, TheModuleIsThePrimaryGameModuleAndNamesTheProject)
+{
+	EXPECT_TRUE(FModuleManager::Get().IsStaticallyLinkedModule(FName(TEXT("BrennGame"))));
+	IModuleInterface* Module = FModuleManager::Get().GetModule(FName(TEXT("BrennGame")));
+	ASSERT_NE(Module, nullptr) << "loaded at start-up";
+	EXPECT_TRUE(Module->IsGameModule());
+	EXPECT_EQ(FModuleManager::Get().GetProjectName(), FString(TEXT("BrennGame")));
+}
+
+TEST_F(GamePackage, ThePackageIsCompiledInAndHasAGuid)
+{
+	UPackage* Script = Package();
+	ASSERT_NE(Script, nullptr);
+	EXPECT_EQ(Script->GetPackageFlags(), PKG_CompiledIn);
+	EXPECT_TRUE(Script->GetGuid().IsValid());
+}
+
+TEST_F(GamePackage, EnumerationsRegisterTheirScopedNamesAndAMaxEntry)
+{
+	const struct
+	{
+		UEnum* Enum;
+		const TCHAR* Name;
+		TArray<FString> Values;
+	} Cases[] = {
+		{StaticEnum<EAIGoal>(), TEXT("EAIGoal"), {"Idle", "Flee", "Hide", "Melee", "Ranged", "Cover", "BulletFinisher", "Die", "Num"}},
+		{StaticEnum<EActionMode>(), TEXT("EActionMode"), {"Burst", "Continous"}},
+		{StaticEnum<EAnimation>(), TEXT("EAnimation"),
+			{"None", "Idle", "Fleeing", "Hiding_LowCover", "Running", "Attack_Melee", "Orbiting", "Orbiting_Shooting", "Shooting_Stand",
+				"Shooting_Run", "BulletFinisher_Loop", "BulletFinisher_Hit", "Dead"}},
+		{StaticEnum<EConflictSide>(), TEXT("EConflictSide"), {"Player", "Enemy", "Neutral"}},
+		{StaticEnum<ECover>(), TEXT("ECover"), {"Low"}},
+		{StaticEnum<ECoverState>(), TEXT("ECoverState"), {"MovingIntoCover", "InCover"}},
+		{StaticEnum<EFlee>(), TEXT("EFlee"), {"None", "Normal", "Smart", "Cover"}},
+		{StaticEnum<ERangedState>(), TEXT("ERangedState"), {"ClosingIn", "Following"}},
+		{StaticEnum<EWeaponSlot>(), TEXT("EWeaponSlot"), {"Primary", "Secondary", "Ultimate"}},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		ASSERT_NE(Case.Enum, nullptr);
+		EXPECT_EQ(FindObject<UEnum>(Package(), Case.Name), Case.Enum) << "found by its name";
+		EXPECT_EQ(Case.Enum->GetCppType(), FString(Case.Name));
+		const int32 Num = Case.Values.Num();
+		ASSERT_EQ(Case.Enum->NumEnums(), Num + 1);
+		for (int32 Index = 0; Index < Num; ++Index)
+		{
+			EXPECT_EQ(Case.Enum->GetNameByIndex(Index).ToString(), FString(Case.Name) + TEXT("::") + Case.Values[Index]);
+			EXPECT_EQ(Case.Enum->GetNameStringByIndex(Index), Case.Values[Index]);
+			EXPECT_EQ(Case.Enum->GetValueByIndex(Index), int64(Index));
+		}
+		EXPECT_EQ(Case.Enum->GetNameByIndex(Num).ToString(), FString(Case.Name) + TEXT("::") + Case.Name + TEXT("_MAX"));
+		EXPECT_EQ(Case.Enum->GetValueByIndex(Num), int64(Num));
+	}
+	EXPECT_EQ(StaticEnum<EAIGoal>()->GetValueByNameString(TEXT("Num")), 8) << "Num is declared; the added entry follows it";
+	EXPECT_EQ(StaticEnum<EFlee>()->GetNameByValue(2).ToString(), FString(TEXT("EFlee::Smart")));
+	EXPECT_EQ(StaticEnum<EFlee>()->GetNameStringByValue(2), FString(TEXT("Smart")));
+}
+
+TEST_F(GamePackage, EventSignaturesBelongToThePackageWithTheirParameterNames)
+{
+	const struct
+	{
+		const TCHAR* Signature;
+		TArray<FString> Parameters;
+	} Cases[] = {
+		{TEXT("PlayerDeath__DelegateSignature"), {}},
+		{TEXT("RecoilEvent__DelegateSignature"), {"CameraShake"}},
+		{TEXT("WeaponChangeEvent__DelegateSignature"), {}},
+		{TEXT("WeaponFiredEvent__DelegateSignature"), {"ShotBullet"}},
+		{TEXT("WeaponPreFireEvent__DelegateSignature"), {}},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Signature);
+		UFunction* Signature = FindObject<UFunction>(Package(), Case.Signature);
+		ASSERT_NE(Signature, nullptr);
+		EXPECT_EQ(Signature->FunctionFlags, FUNC_Public | FUNC_Delegate | FUNC_MulticastDelegate);
+		TArray<FString> Names;
+		for (UProperty* Parameter : Signature->GetProperties())
+		{
+			Names.Add(Parameter->GetName());
+			EXPECT_FALSE(Parameter->HasAnyPropertyFlags(CPF_ConstParm | CPF_ReferenceParm | CPF_OutParm)) << "plain by-value parameters";
+		}
+		EXPECT_EQ(Names, Case.Parameters);
+	}
+	const UClassProperty* Shake = Cast<UClassProperty>(FRecoilEvent::StaticSignature()->FindPropertyByName(FName(TEXT("CameraShake"))));
+	ASSERT_NE(Shake, nullptr);
+	EXPECT_EQ(Shake->MetaClass, UCameraShake::StaticClass()) << "a class reference restricted to camera shakes";
+	const UObjectProperty* Bullet = Cast<UObjectProperty>(
+		FWeaponFiredEvent::StaticSignature()->FindPropertyByName(FName(TEXT("ShotBullet"))));
+	ASSERT_NE(Bullet, nullptr);
+	EXPECT_EQ(Bullet->PropertyClass, ABaseBullet::StaticClass());
+}
+
+TEST_F(GamePackage, ClassesRegisterWithTheirBasesFlagsAndNativeFunctions)
+{
+	const EClassFlags Listed = CLASS_Abstract | CLASS_Config | CLASS_Transient | CLASS_NotPlaceable | CLASS_DefaultToInstanced;
+	const struct
+	{
+		UClass* Class;
+		UClass* Super;
+		EClassFlags Flags;
+		bool bExported;
+		int32 NativeFunctions;
+	} Cases[] = {
+		{ABNBaseCharacter::StaticClass(), ACharacter::StaticClass(), CLASS_None, true, 5},
+		{ABaseBullet::StaticClass(), AActor::StaticClass(), CLASS_None, true, 3},
+		{ACoverLocation::StaticClass(), AActor::StaticClass(), CLASS_None, false, 0},
+		{AFighterSpawn::StaticClass(), AActor::StaticClass(), CLASS_None, false, 0},
+		{AFleeLocation::StaticClass(), AActor::StaticClass(), CLASS_None, false, 0},
+		{UWeaponComponent::StaticClass(), USceneComponent::StaticClass(), CLASS_DefaultToInstanced, true, 6},
+		{UWeaponDefinition::StaticClass(), UDataAsset::StaticClass(), CLASS_None, true, 0},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(*Case.Class->GetName());
+		EXPECT_EQ(Case.Class->GetOutermost(), Package());
+		EXPECT_EQ(Case.Class->GetSuperClass(), Case.Super);
+		EXPECT_EQ(Case.Class->ClassFlags & Listed, Case.Flags);
+		EXPECT_EQ(Case.Class->HasAnyClassFlags(CLASS_RequiredAPI), Case.bExported);
+		int32 Native = 0;
+		for (const auto& Entry : Case.Class->GetFunctionMap())
+		{
+			Native += Entry.Value->HasAnyFunctionFlags(FUNC_Native) ? 1 : 0;
+		}
+		EXPECT_EQ(Native, Case.NativeFunctions);
+		EXPECT_EQ(FindClassByName(*(FString(TEXT("/Script/BrennGame.")) + Case.Class->GetName())), Case.Class);
+	}
+}
+
+// Names are what levels, assets and scripts refer to, so they are checked name by name.
+TEST_F(GamePackage, ReflectedMembersKeepTheirNamesInDeclarationOrder)
+{
+	const struct
+	{
+		UClass* Class;
+		TArray<FString> Properties;
+		TArray<FString> Functions; // name(parameters)
+	} Cases[] = {
+		{ABNBaseCharacter::StaticClass(),
+			{"MeshRotationPivot", "CharacterVoxelMesh", "VoxelAnimation", "MouthLocationMarker", "SightRange", "HearingRange", "MaxHealth",
+				"CurrentHealth", "IsInKillCam"},
+			{"Die()", "Explode()", "GetMouthLocation(ReturnValue)", "IsAlive(ReturnValue)", "ModifyHealth(HealthChange)",
+				"SetIsInKillCam(killcam_active)"}},
+		{UWeaponDefinition::StaticClass(),
+			{"Damage", "ActionMode", "ShotsPerBurst", "BulletsPerShot", "AmmoPerShot", "MinAmmoToShoot", "BulletClass", "TimeBetweenShots",
+				"CooldownBetweenBursts", "SpreadStrength", "RecoilStrength", "CameraShake", "MeltingRadius", "MeltingRadiusParam",
+				"MeltingStrength"},
+			{}},
+		{UWeaponComponent::StaticClass(),
+			{"BasicWeapon", "CurrentWeapon", "PowerupTotalTime", "PowerupTimeRemaining", "OnRecoilEvent", "OnUpgradedWeaponEquipped",
+				"OnBasicWeaponEquipped", "OnPreFire", "OnWeaponFired", "MuzzleFX", "Ammo", "MaxAmmo", "NoAmmoSound"},
+			{"ChangeWeapon(NewWeapon)", "EquipPowerupWeapon(PowerupWeapon,PowerupTime)", "HaveAmmo(ReturnValue)", "RefilAmmo()",
+				"StartShooting()", "StopShooting()"}},
+		{ABaseBullet::StaticClass(),
+			{"Definition", "DamageMultiplierFromScaling", "ShouldBeDestroyedAfterCollision", "ShooterConflictSide", "HitFX", "EnemyHitFX",
+				"HitSound", "HitEnemySound", "DestroyOnContact", "ProjectileMovement", "CollisionMeshComponent"},
+			{"AddActorToIgnore(Actor)", "BlueprintOnProjectileStop(ImpactResult)", "OnProjectileBounce(ImpactResult,ImpactVelocity)",
+				"OnProjectileStop(ImpactResult)"}},
+		{ACoverLocation::StaticClass(), {"MaxCoverAngle"}, {}},
+		{AFighterSpawn::StaticClass(), {}, {}},
+		{AFleeLocation::StaticClass(), {}, {}},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(*Case.Class->GetName());
+		TArray<FString> Properties;
+		for (UProperty* Property : Case.Class->GetProperties())
+		{
+			if (Property->GetOuter() == Case.Class)
+			{
+				Properties.Add(Property->GetName());
+			}
+		}
+		EXPECT_EQ(Properties, Case.Properties);
+		TArray<FString> Functions;
+		for (const auto& Entry : Case.Class->GetFunctionMap())
+		{
+			TArray<FString> Parameters;
+			for (UProperty* Parameter : Entry.Value->GetProperties())
+			{
+				Parameters.Add(Parameter->GetName());
+			}
+			Functions.Add(Entry.Key.ToString() + TEXT("(") + FString::Join(Parameters, TEXT(",")) + TEXT(")"));
+		}
+		Functions.Sort();
+		EXPECT_EQ(Functions, Case.Functions);
+	}
+}
