@@ -160,6 +160,36 @@ TEST_F(VoxelCooker, AnAnimatedModelSavesOneMeshPerFrameAndAnAnimationOfThem)
 	}
 }
 
+TEST_F(VoxelCooker, ARepeatedFrameShowsTheMeshOfItsFirstShowingInsteadOfANewOne)
+{
+	// A pose held for two frames, a second pose, the first again.
+	const FVoxelModel Model = ParseOrFail("vmodel 1\nsize 2 1 1\nvoxelsize 10\nfps 4\ncolor a 808080\n"
+										  "frame\nlayer 0\na.\nframe\nlayer 0\na.\nframe\nlayer 0\n.a\nframe\nlayer 0\na.\n");
+	FCookedVoxelModel Cooked;
+	FString Error;
+	ASSERT_TRUE(FVoxelCooker::CookAndSave(Model, TEXT("/Game/Meshes/Test/Hold"), Cooked, Error)) << *Error;
+	EXPECT_EQ(Cooked.Meshes.Num(), 2);
+	EXPECT_EQ(Cooked.SavedFiles,
+		TArray<FString>(
+			{TEXT("Content/Meshes/Test/Hold_0.json"), TEXT("Content/Meshes/Test/Hold_2.json"), TEXT("Content/Meshes/Test/Hold.json")}));
+	UnloadContent();
+
+	FString LoadError;
+	const UVoxelAnimation* Animation = Cast<UVoxelAnimation>(
+		FAssetLoader::LoadObject(UVoxelAnimation::StaticClass(), TEXT("/Game/Meshes/Test/Hold.Hold"), &LoadError));
+	ASSERT_NE(Animation, nullptr) << *LoadError;
+	ASSERT_EQ(Animation->GetFrames().Num(), 4);
+	const int32 Shown[] = {0, 0, 2, 0};
+	for (int32 Frame = 0; Frame < 4; ++Frame)
+	{
+		ASSERT_NE(Animation->GetFrames()[Frame], nullptr);
+		EXPECT_EQ(Animation->GetFrames()[Frame]->GetPathName(),
+			FString::Printf(TEXT("/Game/Meshes/Test/Hold_%d.Hold_%d"), Shown[Frame], Shown[Frame]));
+		EXPECT_EQ(Animation->GetFrames()[Frame]->GetVoxels(), Model.Frames[Frame]);
+	}
+	EXPECT_EQ(Animation->GetFrames()[0], Animation->GetFrames()[3]) << "one mesh object, not two loads of it";
+}
+
 TEST_F(VoxelCooker, AModelThatCannotCookSavesNothing)
 {
 	struct FCase

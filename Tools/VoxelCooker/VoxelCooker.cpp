@@ -251,8 +251,16 @@ bool FVoxelCooker::CookAndSave(const FVoxelModel& Model, const FString& PackageN
 
 	const FString ShortName = FPackageName::GetShortName(PackageName);
 	TArray<FString> MeshPackages;
+	TArray<UVoxelMesh*> FrameMeshes;
 	for (int32 Frame = 0; Frame < Model.Frames.Num(); ++Frame)
 	{
+		// A frame that repeats an earlier one shows that frame's mesh, so held poses cost nothing.
+		const int32 Earlier = Model.Frames.IndexOfByKey(Model.Frames[Frame]);
+		if (Earlier < Frame)
+		{
+			FrameMeshes.Add(FrameMeshes[Earlier]);
+			continue;
+		}
 		MeshPackages.Add(bAnimation ? FString::Printf(TEXT("%s_%d"), *PackageName, Frame) : PackageName);
 		UPackage* Package = MakePackage(MeshPackages.Last(), OutError);
 		UVoxelMesh* Mesh = Package ? CookFrame(Model, Frame, Package, FName(*FPackageName::GetShortName(MeshPackages.Last())), OutError)
@@ -271,6 +279,7 @@ bool FVoxelCooker::CookAndSave(const FVoxelModel& Model, const FString& PackageN
 			return false;
 		}
 		OutCooked.Meshes.Add(Mesh);
+		FrameMeshes.Add(Mesh);
 	}
 	if (bAnimation)
 	{
@@ -280,7 +289,7 @@ bool FVoxelCooker::CookAndSave(const FVoxelModel& Model, const FString& PackageN
 			return false;
 		}
 		OutCooked.Animation = NewObject<UVoxelAnimation>(Package, UVoxelAnimation::StaticClass(), FName(*ShortName), RF_Public);
-		OutCooked.Animation->SetFrames(OutCooked.Meshes);
+		OutCooked.Animation->SetFrames(FrameMeshes);
 		OutCooked.Animation->SetFPS(Model.FPS);
 	}
 

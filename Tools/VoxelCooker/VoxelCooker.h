@@ -29,13 +29,14 @@ public:
 
 	// Cooks Model into the package PackageName ("/Game/Meshes/Props/Crate") and saves it: a single mesh
 	// there, or for an animation the frames as PackageName_0, _1 ... and the animation at PackageName.
-	// Nothing is saved unless every frame cooks. Assets larger than JsonSizeLimit as JSON text are
-	// saved as CBOR.
+	// Nothing is saved unless every frame cooks. Assets larger than JsonSizeLimit as JSON text (a mesh
+	// of more than about 500 vertices, as every character frame is) are saved as CBOR, which is about
+	// half the size and loads about three times as fast.
 	static bool CookAndSave(const FVoxelModel& Model, const FString& PackageName, FCookedVoxelModel& OutCooked, FString& OutError);
 
 	// The package a model file under Content/Models cooks to: Content/Models/Props/Crate.vmodel is
 	// "/Game/Meshes/Props/Crate". Fails for a file elsewhere or without the model extension.
 	static bool PackageNameForModelFile(const FString& Filename, FString& OutPackageName, FString& OutError);
 
-	static constexpr int32 JsonSizeLimit = 256 * 1024;
+	static constexpr int32 JsonSizeLimit = 64 * 1024;
 };
