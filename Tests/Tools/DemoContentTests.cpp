@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace
 {
@@ -33,6 +34,29 @@ TArray<FString> ModelFiles()
 		}
 	}
 	return Files;
+}
+
+template <typename T>
+T* LoadAsset(const FString& PackageName)
+{
+	FString Error;
+	T* Asset = Cast<T>(
+		FAssetLoader::LoadObject(T::StaticClass(), PackageName + TEXT(".") + FPackageName::GetShortName(PackageName), &Error));
+	EXPECT_NE(Asset, nullptr) << *Error;
+	return Asset;
+}
+
+FBox SectionBounds(const UVoxelMesh& Mesh)
+{
+	FBox Box;
+	for (const FVoxelMeshSection& Section : Mesh.GetDefaultMeshSections())
+	{
+		for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
+		{
+			Box += Vertex.Position;
+		}
+	}
+	return Box;
 }
 
 const UVoxelMesh* LoadMesh(const FString& PackageName)
@@ -103,6 +127,92 @@ TEST_F(DemoContent, EveryModelFileHasCookedMeshesOfItsCells)
 			EXPECT_EQ(Meshes[Frame]->GetVoxels(), Model.Frames[Frame]) << "frame " << Frame << " is stale: run 'VoxelCooker cook'";
 			EXPECT_EQ(Meshes[Frame]->GetDefaultMeshSections().Num(), 1);
 			EXPECT_FALSE(Meshes[Frame]->GetDefaultConvexHull().VertexData.IsEmpty());
+		}
+	}
+}
+
+TEST_F(DemoContent, EveryCookedFileBelongsToAModel)
+{
+	// A model cooks to its package and, as an animation, to one mesh per frame that no earlier frame
+	// repeats; anything else below Content/Meshes is left over from an older cook.
+	std::set<std::string> Expected;
+	for (const FString& File : ModelFiles())
+	{
+		FVoxelModel Model;
+		FString PackageName;
+		FString Error;
+		ASSERT_TRUE(FVoxelModelFile::Load(File, Model, Error)) << *Error;
+		ASSERT_TRUE(FVoxelCooker::PackageNameForModelFile(File, PackageName, Error)) << *Error;
+		Expected.insert(std::string(*PackageName));
+		for (int32 Frame = 0; Model.IsAnimation() && Frame < Model.Frames.Num(); ++Frame)
+		{
+			if (Model.Frames.IndexOfByKey(Model.Frames[Frame]) == Frame)
+			{
+				Expected.insert(std::string(*FString::Printf(TEXT("%s_%d"), *PackageName, Frame)));
+			}
+		}
+	}
+	const std::filesystem::path Meshes = std::string(*FProjectPaths::ProjectContentDir()) + "/Meshes";
+	for (const auto& Entry : std::filesystem::recursive_directory_iterator(Meshes))
+	{
+		if (Entry.is_regular_file())
+		{
+			std::filesystem::path Relative = Entry.path().lexically_relative(Meshes);
+			Relative.replace_extension();
+			EXPECT_TRUE(Expected.count("/Game/Meshes/" + Relative.generic_string()))
+				<< Entry.path().string() << " was cooked from no model: delete it, or run 'VoxelCooker all'";
+		}
+	}
+}
+
+TEST_F(DemoContent, EveryCharacterHasAnAnimationForEachStateItsAnimInstanceCanShow)
+{
+	// The player's anim instance answers its movement and shooting states; an AI's, its current goal's
+	// animation: idle (two to pick from), flee, hide, the finisher's two and death for every kind, and the
+	// melee, ranged or cover goals' animations for the fighters that take those roles.
+	const TArray<FString> AI = {TEXT("Idle"), TEXT("Idle_LookAround"), TEXT("Fleeing"), TEXT("Hiding_LowCover"),
+		TEXT("BulletFinisher_Loop"), TEXT("BulletFinisher_Hit"), TEXT("Dead")};
+	TArray<FString> Melee = AI;
+	Melee += {TEXT("Running"), TEXT("Attack_Melee")};
+	TArray<FString> Ranged = AI;
+	Ranged += {TEXT("Running"), TEXT("Orbiting"), TEXT("Orbiting_Shooting"), TEXT("Shooting_Run")};
+	TArray<FString> Cover = Ranged;
+	Cover += {TEXT("Shooting_Stand")};
+	struct FKind
+	{
+		const TCHAR* Name;
+		TArray<FString> Animations;
+	};
+	const FKind Kinds[] = {
+		{TEXT("Player"), {TEXT("Idle"), TEXT("Running"), TEXT("Orbiting"), TEXT("Orbiting_Shooting"), TEXT("Shooting_Run")}},
+		{TEXT("Civilian"), AI},
+		{TEXT("MeleeFighter"), Melee},
+		{TEXT("RangedFighter"), Ranged},
+		{TEXT("CoverFighter"), Cover},
+	};
+	for (const FKind& Kind : Kinds)
+	{
+		for (const FString& Name : Kind.Animations)
+		{
+			SCOPED_TRACE(*FString::Printf(TEXT("%s/%s"), Kind.Name, *Name));
+			const UVoxelAnimation* Animation = LoadAsset<UVoxelAnimation>(
+				FString::Printf(TEXT("/Game/Meshes/Characters/%s/%s"), Kind.Name, *Name));
+			ASSERT_NE(Animation, nullptr);
+			EXPECT_GT(Animation->GetFPS(), 0.f);
+			ASSERT_FALSE(Animation->GetFrames().IsEmpty());
+			for (const UVoxelMesh* Frame : Animation->GetFrames())
+			{
+				ASSERT_NE(Frame, nullptr);
+				// On the origin, so that a model whose pivot sits at the capsule's bottom stands on the floor.
+				EXPECT_EQ(SectionBounds(*Frame).Min.Z, 0.f) << *Frame->GetName();
+			}
+			if (Name == TEXT("Idle"))
+			{
+				// As tall as the default capsule (88 cm half height), its middle over the origin.
+				const FBox Box = SectionBounds(*Animation->GetFrames()[0]);
+				EXPECT_EQ(Box.Max.Z, 176.f);
+				EXPECT_LE(FMath::Max(-Box.Min.Y, Box.Max.Y), 36.f) << "wider than the capsule";
+			}
 		}
 	}
 }

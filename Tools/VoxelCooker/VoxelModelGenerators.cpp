@@ -1,5 +1,7 @@
 #include "VoxelModelGenerators.h"
 
+#include "CharacterModels.h"
+
 namespace
 {
 // A fixed integer hash in [0, 1): the same cell always gets the same pattern.
@@ -24,6 +26,7 @@ TArray<FGeneratedVoxelModel> FVoxelModelGenerators::All()
 	Models.Add({TEXT("Walls/Wall_Brick"), TEXT("A 400 cm brick wall segment, 240 cm high"), BrickWall()});
 	Models.Add({TEXT("Props/Crate"), TEXT("A 100 cm wooden crate"), Crate()});
 	Models.Add({TEXT("Characters/Humanoid_Walk"), TEXT("A 180 cm figure facing +X: a walk cycle of four frames"), HumanoidWalk()});
+	Models.Append(FCharacterModels::All());
 	return Models;
 }
 
