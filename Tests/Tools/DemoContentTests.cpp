@@ -1,12 +1,18 @@
-// The committed demo content: model files, the meshes cooked from them and the demo map.
+// The committed demo content: model files, the meshes cooked from them, the sounds, effects, camera
+// shakes and curves, and the demo map.
 
 #include "Assets/AssetLoader.h"
 #include "Assets/PackageName.h"
+#include "Camera/CameraShake.h"
 #include "Config/ProjectPaths.h"
+#include "Curves/CurveFloat.h"
+#include "DemoSounds.h"
 #include "Engine/MapLoader.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerStart.h"
+#include "Particles/ParticleSystem.h"
 #include "Physics/HitResult.h"
+#include "Sound/SoundWave.h"
 #include "VoxelAnimation.h"
 #include "VoxelCooker.h"
 #include "VoxelMesh.h"
@@ -214,6 +220,77 @@ TEST_F(DemoContent, EveryCharacterHasAnAnimationForEachStateItsAnimInstanceCanSh
 				EXPECT_LE(FMath::Max(-Box.Min.Y, Box.Max.Y), 36.f) << "wider than the capsule";
 			}
 		}
+	}
+}
+
+TEST_F(DemoContent, TheSoundsLoadAsSoundWavesWithTheSamplesTheirSynthesisMakes)
+{
+	for (const FGeneratedSound& Generated : FDemoSounds::All())
+	{
+		SCOPED_TRACE(*Generated.RelativePath);
+		const USoundWave* Sound = LoadAsset<USoundWave>(TEXT("/Game/") + Generated.RelativePath);
+		ASSERT_NE(Sound, nullptr);
+		EXPECT_TRUE(Sound->IsPlayable());
+		EXPECT_EQ(Sound->NumChannels, 1);
+		EXPECT_EQ(Sound->SampleRate, FDemoSounds::SampleRate);
+		EXPECT_GT(Sound->GetDuration(), 0.05f);
+		EXPECT_LT(Sound->GetDuration(), 1.f) << "short sounds only";
+		// A run time's sine may differ in its last bit from the one that made the files: allow a step or two.
+		const TArray<int16>& Samples = Sound->GetRawPCMData();
+		ASSERT_EQ(Samples.Num(), Generated.Wave.Samples.Num()) << "stale: run 'VoxelCooker sounds'";
+		int32 Largest = 0;
+		for (int32 Index = 0; Index < Samples.Num(); ++Index)
+		{
+			Largest = FMath::Max(Largest, FMath::Abs(int32(Samples[Index]) - int32(Generated.Wave.Samples[Index])));
+		}
+		EXPECT_LE(Largest, 2) << "stale: run 'VoxelCooker sounds'";
+	}
+}
+
+TEST_F(DemoContent, TheHitSparksAndRecoilShakesLoadThroughTheEngine)
+{
+	const UParticleSystem* Sparks = LoadAsset<UParticleSystem>(TEXT("/Game/Effects/HitSparks"));
+	ASSERT_NE(Sparks, nullptr);
+	EXPECT_GT(Sparks->Count, 0);
+	EXPECT_LE(Sparks->GetMaxLifetime(), 0.5f) << "a flash of sparks, not a lasting effect";
+
+	for (const TCHAR* Path :
+		{TEXT("/Game/CameraShakes/BP_RifleRecoil.BP_RifleRecoil_C"), TEXT("/Game/CameraShakes/BP_FinisherRecoil.BP_FinisherRecoil_C")})
+	{
+		SCOPED_TRACE(Path);
+		FString Error;
+		UClass* Shake = FAssetLoader::LoadClass(UCameraShake::StaticClass(), Path, &Error);
+		ASSERT_NE(Shake, nullptr) << *Error;
+		const UCameraShake* Defaults = GetDefault<UCameraShake>(Shake);
+		// A kick that ends by itself, soon enough for the next shot.
+		EXPECT_GT(Defaults->OscillationDuration, 0.f);
+		EXPECT_LE(Defaults->OscillationDuration, 0.5f);
+		EXPECT_TRUE(Defaults->RotOscillation.Pitch.Amplitude != 0.f || Defaults->LocOscillation.X.Amplitude != 0.f);
+	}
+}
+
+TEST_F(DemoContent, TheDirectorAndHealthCurvesLoadAndStayInTheirUsefulRanges)
+{
+	const UCurveFloat* Interval = LoadAsset<UCurveFloat>(TEXT("/Game/Curves/WaveInterval"));
+	const UCurveFloat* Size = LoadAsset<UCurveFloat>(TEXT("/Game/Curves/WaveSize"));
+	const UCurveFloat* Health = LoadAsset<UCurveFloat>(TEXT("/Game/Curves/HealthScale"));
+	ASSERT_TRUE(Interval && Size && Health);
+	// Sampled with the world's time in seconds: an interval at or below 0 would bring a wave every
+	// tick, a size below 1 (rounded up) an empty wave.
+	for (float Time = 0.f; Time <= 1800.f; Time += 5.f)
+	{
+		EXPECT_GE(Interval->GetFloatValue(Time), 1.f) << Time;
+		EXPECT_GE(FMath::CeilToInt(Size->GetFloatValue(Time)), 1) << Time;
+	}
+	EXPECT_LT(Interval->GetFloatValue(600.f), Interval->GetFloatValue(0.f)) << "waves come faster as the game goes on";
+	EXPECT_GT(Size->GetFloatValue(600.f), Size->GetFloatValue(0.f)) << "and grow";
+	// Sampled with the fraction of health lost: unhurt, a character keeps its model's size; it shrinks
+	// as it is hurt, but stays visible.
+	EXPECT_EQ(Health->GetFloatValue(0.f), 1.f);
+	for (float Lost = 0.1f; Lost <= 1.5f; Lost += 0.1f)
+	{
+		EXPECT_LE(Health->GetFloatValue(Lost), Health->GetFloatValue(Lost - 0.1f)) << Lost;
+		EXPECT_GE(Health->GetFloatValue(Lost), 0.4f) << Lost;
 	}
 }
 

@@ -1,13 +1,15 @@
-// VoxelCooker: turns voxel model files into voxel mesh assets.
+// VoxelCooker: turns voxel model files into voxel mesh assets, and makes the demo's sounds.
 //
 //   VoxelCooker generate          writes the built-in models to Content/Models
 //   VoxelCooker cook [MODEL...]   cooks model files into Content/Meshes (default: every model below Content/Models)
-//   VoxelCooker all               generate, then cook every model
+//   VoxelCooker sounds            synthesises the demo's sounds into Content/Sounds
+//   VoxelCooker all               generate, cook every model, then the sounds
 //
 // The project root is $BRENN_ROOT, else the nearest folder above the program that holds Engine/Config.
 
 #include "CoreMinimal.h"
 #include "Config/ProjectPaths.h"
+#include "DemoSounds.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/UObjectGlobals.h"
@@ -25,10 +27,11 @@
 
 namespace
 {
-const char* const Usage = "usage: VoxelCooker generate | cook [MODEL.vmodel ...] | all\n"
+const char* const Usage = "usage: VoxelCooker generate | cook [MODEL.vmodel ...] | sounds | all\n"
 						  "  generate  writes the built-in models to Content/Models\n"
 						  "  cook      cooks model files below Content/Models into Content/Meshes (default: all of them)\n"
-						  "  all       generate, then cook every model\n";
+						  "  sounds    synthesises the demo's sounds into Content/Sounds (WAV files and sound assets)\n"
+						  "  all       generate, cook every model, then the sounds\n";
 
 FString ModelsDir()
 {
@@ -47,6 +50,26 @@ bool Generate()
 		if (FVoxelModelFile::Save(Generated.Model, Header, Filename, Error))
 		{
 			std::printf("generated %s\n", *FProjectPaths::MakeRelativeToRoot(Filename));
+		}
+		else
+		{
+			std::fprintf(stderr, "VoxelCooker: %s\n", *Error);
+			bOk = false;
+		}
+	}
+	return bOk;
+}
+
+bool MakeSounds()
+{
+	bool bOk = true;
+	for (const FGeneratedSound& Sound : FDemoSounds::All())
+	{
+		FString Error;
+		if (FDemoSounds::Save(Sound, Error))
+		{
+			std::printf("made Content/%s.wav and .json: %s, %.2f s\n", *Sound.RelativePath, *Sound.Description,
+				double(Sound.Wave.GetNumFrames()) / double(Sound.Wave.SampleRate));
 		}
 		else
 		{
@@ -134,12 +157,12 @@ int main(int ArgC, char** ArgV)
 	}
 	const std::string Command = ArgV[1];
 	std::vector<std::string> Files(ArgV + 2, ArgV + ArgC);
-	if ((Command == "generate" || Command == "all") && !Files.empty())
+	if ((Command == "generate" || Command == "sounds" || Command == "all") && !Files.empty())
 	{
 		std::fprintf(stderr, "VoxelCooker: %s takes no files\n%s", Command.c_str(), Usage);
 		return 2;
 	}
-	if (Command != "generate" && Command != "cook" && Command != "all")
+	if (Command != "generate" && Command != "cook" && Command != "sounds" && Command != "all")
 	{
 		std::fprintf(stderr, "VoxelCooker: unknown command '%s'\n%s", Command.c_str(), Usage);
 		return 2;
@@ -157,6 +180,10 @@ int main(int ArgC, char** ArgV)
 	if (bOk && (Command == "cook" || Command == "all"))
 	{
 		bOk = Cook(Files.empty() ? AllModelFiles() : Files);
+	}
+	if (bOk && (Command == "sounds" || Command == "all"))
+	{
+		bOk = MakeSounds();
 	}
 	return bOk ? 0 : 1;
 }
