@@ -9,8 +9,9 @@
 // Characters/<Kind>/<Animation> (for example Characters/Player/Running, cooked to
 // /Game/Meshes/Characters/Player/Running).
 //
-// Every figure is 176 cm tall (the default capsule's 88 cm half height), at most about 70 cm wide
-// without its weapon, faces +X and stands on the origin with the middle of its body over it. So that
+// Every figure standing is 176 cm tall (the default capsule's 88 cm half height) and at most about
+// 70 cm wide without its weapon; it faces +X and stands on the origin with the middle of its body over
+// it, so a model whose pivot sits at the capsule's bottom stands on the floor. So that
 // an animation looks like the movement that selects it: Orbiting and Orbiting_Shooting, chosen when
 // a character moves along its model's X axis, run forwards; Running and Shooting_Run, chosen when it
 // moves across that axis, step sideways, except for the melee fighter, whose Running is the forward run it
