@@ -17,6 +17,28 @@ bool EnsurePositive(int32 Value)
 {
 	return ensureMsgf(Value > 0, "value was %d", Value);
 }
+
+enum class EKind : uint8
+{
+	Walker,
+	Num,
+};
+
+// A constructible base whose kind and name every subclass must give.
+class FKindBase
+{
+public:
+	virtual ~FKindBase() = default;
+	virtual EKind GetKind() const PURE_VIRTUAL(FKindBase::GetKind, return EKind::Num;);
+	virtual FString GetName() const PURE_VIRTUAL(FKindBase::GetName, return FString(););
+};
+
+class FWalker : public FKindBase
+{
+public:
+	EKind GetKind() const override { return EKind::Walker; }
+	FString GetName() const override { return TEXT("Walker"); }
+};
 }
 
 TEST(AssertionDeathTest, AFailingCheckStopsTheProgramNamingTheExpression)
@@ -28,6 +50,18 @@ TEST(AssertionDeathTest, AFailingCheckStopsTheProgramNamingTheExpression)
 	EXPECT_DEATH(verify(Health == 1), "Health == 1");
 	EXPECT_DEATH(LowLevelFatalError(TEXT("Pure virtual not implemented (%s)"), TEXT("UAIGoal::GetType")),
 		"Pure virtual not implemented \\(UAIGoal::GetType\\)");
+}
+
+TEST(AssertionDeathTest, APureVirtualBaseBodyStopsTheProgramNamingTheFunction)
+{
+	const FKindBase Base;
+	EXPECT_DEATH(Base.GetKind(), "Pure virtual not implemented \\(FKindBase::GetKind\\)");
+	EXPECT_DEATH(Base.GetName(), "Pure virtual not implemented \\(FKindBase::GetName\\)");
+
+	const FWalker Walker;
+	const FKindBase& AsBase = Walker;
+	EXPECT_EQ(AsBase.GetKind(), EKind::Walker);
+	EXPECT_EQ(AsBase.GetName(), FString(TEXT("Walker")));
 }
 
 TEST(Assertion, PassingChecksAndVerifyEvaluateTheExpressionOnce)
