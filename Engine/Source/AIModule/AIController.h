@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AIModule.h"
 #include "AITypes.h"
 #include "CoreMinimal.h"
 #include "GameFramework/Controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "AIModule.h"
 
 AIMODULE_API DECLARE_LOG_CATEGORY_EXTERN(LogNavigation, Log, All);
 AIMODULE_API DECLARE_LOG_CATEGORY_EXTERN(LogPathFollowing, Log, All);

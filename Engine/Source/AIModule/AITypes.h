@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "AIModule.h"
 #include "UObject/Object.h"
 #include "UObject/SubclassOf.h"
 

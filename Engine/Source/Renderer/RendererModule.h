@@ -9,6 +9,10 @@
 #include <atomic>
 #include <mutex>
 
+#ifndef RENDERER_API
+#define RENDERER_API
+#endif
+
 class FScene;
 class FSceneInterface;
 
@@ -16,7 +20,7 @@ class FSceneInterface;
 // the engine loop describes. Installed as the engine's IRendererModule when the module loads.
 // A frame on the rendering thread: clear, each queued world view (scene, sky, translucency), the canvas,
 // an optional screenshot, present. At most one frame is in flight behind the game thread.
-class FRendererModule : public IRendererModule
+class RENDERER_API FRendererModule : public IRendererModule
 {
 public:
 	static FRendererModule& Get();

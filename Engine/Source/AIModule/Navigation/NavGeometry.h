@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "AIModule.h"
 
 // The blocking geometry a navigation mesh is built from: a soup of triangles in engine units, and the
 // footprints of closed solids. Recast voxelises surfaces only, so the top of a closed box taller than the

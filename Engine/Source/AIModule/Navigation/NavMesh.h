@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "AIModule.h"
 #include "Navigation/NavMeshTypes.h"
 
 #include <memory>

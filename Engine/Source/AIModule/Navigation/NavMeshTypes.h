@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "AIModule.h"
 
 // Plain types shared by the navigation mesh, its builder and its queries. Units are centimetres with
 // Z up, angles in degrees; the Recast/Detour side (metres, Y up) never shows through.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "AIModule.h"
 #include "UObject/Object.h"
 
 // Which parts of the navigation a query may use. The meshes of this engine have one walkable area, so

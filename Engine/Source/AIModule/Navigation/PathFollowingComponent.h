@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AIModule.h"
 #include "AITypes.h"
 #include "Components/ActorComponent.h"
 #include "CoreMinimal.h"

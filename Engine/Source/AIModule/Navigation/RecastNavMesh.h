@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "AIModule.h"
 #include "Navigation/NavGeometry.h"
 #include "Navigation/NavMesh.h"
 #include "Navigation/NavMeshQuery.h"

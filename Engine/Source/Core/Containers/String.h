@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreModule.h"
 #include "Containers/Array.h"
 #include "HAL/Platform.h"
 #include "Misc/CString.h"

@@ -2,6 +2,7 @@
 
 // Fixed-size types and the few platform macros every module uses.
 
+#include "CoreModule.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -30,13 +31,3 @@ enum
 {
 	INDEX_NONE = -1
 };
-
-// Export macros of the modules: every module is a shared library with default visibility, so these only
-// mark what a module offers to others.
-#define CORE_API
-#define COREUOBJECT_API
-#define ENGINE_API
-#define AIMODULE_API
-#define RENDERER_API
-#define VOXELS_API
-#define VOXELANIMATION_API

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 
 // The process's monotonic clock.
 struct CORE_API FPlatformTime

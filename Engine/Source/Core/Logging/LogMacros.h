@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 #include "Logging/LogCategory.h"
 #include "Logging/LogVerbosity.h"
 

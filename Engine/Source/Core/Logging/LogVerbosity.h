@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 
 // How important a log line is; a category prints lines up to its verbosity.
 namespace ELogVerbosity

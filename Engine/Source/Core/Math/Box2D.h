@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreModule.h"
 #include "Math/Vector2D.h"
 
 // An axis-aligned rectangle; bIsValid is false until a point or a box has been added.

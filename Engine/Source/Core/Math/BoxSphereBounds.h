@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreModule.h"
 #include "Math/Box.h"
 #include "Math/Sphere.h"
 #include "Math/Vector.h"

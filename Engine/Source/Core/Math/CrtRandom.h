@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 
 #include <initializer_list>
 

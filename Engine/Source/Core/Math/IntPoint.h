@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 
 // A point or size on an integer grid.
 struct CORE_API FIntPoint

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 
 // A cell or size on a 3-D integer grid.
 struct CORE_API FIntVector

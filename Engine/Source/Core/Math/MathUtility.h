@@ -2,7 +2,7 @@
 
 // Scalar maths, angle helpers, interpolation and the engine's random numbers.
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreModule.h"
 #include "Math/RotationTranslationMatrix.h"
 
 // The rotation of a rotator; rows are the rotated X, Y and Z axes.

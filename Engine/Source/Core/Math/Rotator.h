@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreModule.h"
 #include "Math/Axis.h"
 #include "Math/Vector.h"
 

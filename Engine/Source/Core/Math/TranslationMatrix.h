@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreModule.h"
 #include "Math/Matrix.h"
 
 // Translation by Delta.

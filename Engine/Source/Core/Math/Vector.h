@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreModule.h"
 #include "Math/IntVector.h"
 #include "Math/MathUtility.h"
 #include "Math/Vector2D.h"

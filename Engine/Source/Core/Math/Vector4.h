@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreModule.h"
 #include "Math/Vector.h"
 
 // A 4-component vector: a homogeneous point (W 1) or direction (W 0), or four packed values.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 
 // Checks stay active in every build: a broken invariant stops the program where it happened instead of
 // corrupting state that is found much later.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 
 // C-string helpers over null-terminated TCHAR text. Case-insensitive forms fold ASCII letters only.
 struct CORE_API FCString

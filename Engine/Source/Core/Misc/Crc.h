@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HAL/Platform.h"
+#include "CoreModule.h"
 
 // CRC-32 (the common reflected polynomial 0xEDB88320), for stable hashes of bytes and text, such as
 // GUIDs derived from declarations. Chaining works: MemCrc32(B, n, MemCrc32(A, m)) is the CRC of A then B.

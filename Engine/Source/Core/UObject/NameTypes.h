@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreModule.h"
 #include "Containers/String.h"
 #include "HAL/Platform.h"
 #include "Templates/TypeHash.h"

@@ -8,7 +8,7 @@
 // assets first. A load either succeeds whole or leaves nothing behind: on any error no object of it
 // can be found, and the error names the file, the property and what was expected.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 
 class UClass;
 class UObject;

@@ -12,7 +12,7 @@
 // Properties hold what differs from the object's archetype (its class default, or the default
 // subobject it was made from); see JsonPropertySerializer.h for the value forms.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 #include "Serialization/AssetDocument.h"
 
 class UObject;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 
 // Object paths and where their files live.
 //   "/Game/Dir/Name.Name"          the asset Name of the package /Game/Dir/Name, in <root>/Content/Dir/Name.json|.cbor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 
 // One value of a config key, with where it came from so that a bad value can be reported by file and line.
 struct FConfigValue

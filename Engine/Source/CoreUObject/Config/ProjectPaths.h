@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 
 // Where the project's files live. The root holds Config/, Content/ and Engine/ (with Engine/Config and
 // Engine/Content). It defaults to $BRENN_ROOT, else to the nearest folder above the executable that holds

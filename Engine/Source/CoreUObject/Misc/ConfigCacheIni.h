@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 #include "Config/ConfigFile.h"
 
 // The config files of the running program, by name ("Engine", "Game", "Input" ...). Each name is the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreUObjectModule.h"
 #include "HAL/Platform.h"
 
 // What every module object offers the module manager. The defaults do nothing.

@@ -3,7 +3,7 @@
 // Modules: each registers itself at process start under its name with an initializer that makes its
 // module object (IMPLEMENT_MODULE); the engine loads them at start-up and unloads them at shut-down.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 #include "Modules/ModuleInterface.h"
 #include "UObject/NameTypes.h"
 

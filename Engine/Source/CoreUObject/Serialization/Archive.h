@@ -5,7 +5,7 @@
 //   Ar.UsingCustomVersion(FFrameworkObjectVersion::GUID);
 //   if (Ar.IsLoading() && Ar.CustomVer(FFrameworkObjectVersion::GUID) < 3) { ... }
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 #include "Serialization/CustomVersion.h"
 
 class UObject;

@@ -4,7 +4,7 @@
 // file's custom versions, and the bytes the override writes (its native data, after the tagged
 // properties) are kept with the object in the document.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 #include "Serialization/Archive.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // The file layer of assets: one document per file, JSON text (.json) or nlohmann's CBOR encoding of
 // the same document (.cbor). Only the object model's own .cpp files include this header.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 
 #include <nlohmann/json.hpp>
 

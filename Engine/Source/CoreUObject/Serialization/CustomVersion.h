@@ -4,7 +4,7 @@
 // data format. Archives record the versions their data was written with; Serialize overrides ask
 // Ar.CustomVer(Key) and upgrade old data.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 #include "Misc/Guid.h"
 #include "UObject/NameTypes.h"
 

@@ -16,7 +16,7 @@
 // Loading is tagged: members missing from a document keep their current values, unknown ones are
 // skipped with a warning.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 #include "Serialization/AssetDocument.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreUObjectModule.h"
 #include "UObject/Property.h"
 
 // TArray<T> with the element described by Inner; text "(A,B,C)".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreUObjectModule.h"
 #include "UObject/Property.h"
 
 // A plain one-byte bool, stored as 0 or 1; text "True" / "False".

@@ -2,6 +2,7 @@
 
 // Reflection types: UField, UStruct, UScriptStruct, UFunction, UEnum, UClass (and UPackage).
 
+#include "CoreUObjectModule.h"
 #include "UObject/Object.h"
 #include "UObject/Field.h"
 #include "UObject/Struct.h"

@@ -3,6 +3,7 @@
 // Dynamic delegate properties: FScriptDelegate members and dynamic multicast delegate members
 // (DECLARE_DYNAMIC_MULTICAST_DELEGATE... types), each with the signature function of its type.
 
+#include "CoreUObjectModule.h"
 #include "UObject/Property.h"
 #include "UObject/ScriptDelegates.h"
 

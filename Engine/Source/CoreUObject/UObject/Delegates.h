@@ -7,6 +7,7 @@
 //   OnFired.AddDynamic(this, &ThisClass::HandleFired);   // binds the name "HandleFired"
 //   OnFired.Broadcast(Bullet);
 
+#include "CoreUObjectModule.h"
 #include "UObject/Object.h"
 #include "UObject/ParamBlock.h"
 #include "UObject/ScriptDelegates.h"

@@ -7,6 +7,7 @@
 #define BRENN_ENUM_H_OPENED_REFLECTION
 #endif
 
+#include "CoreUObjectModule.h"
 #include "UObject/Field.h"
 #include "Templates/Tuple.h"
 

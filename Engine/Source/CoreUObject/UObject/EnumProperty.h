@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreUObjectModule.h"
 #include "UObject/NumericProperty.h"
 
 // A scoped enumeration member, stored as its underlying integer (uint8, or int32 as for EActionMode).

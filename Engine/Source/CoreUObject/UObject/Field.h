@@ -7,6 +7,7 @@
 #define BRENN_FIELD_H_OPENED_REFLECTION
 #endif
 
+#include "CoreUObjectModule.h"
 #include "UObject/Object.h"
 
 class UStruct;

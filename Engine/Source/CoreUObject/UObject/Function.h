@@ -7,6 +7,7 @@
 #define BRENN_FUNCTION_H_OPENED_REFLECTION
 #endif
 
+#include "CoreUObjectModule.h"
 #include "UObject/Struct.h"
 
 #include <functional>

@@ -3,6 +3,7 @@
 // What AddReferencedObjects and root collectors receive: each call reports one reference slot. During
 // collection the collector clears slots that point at objects being destroyed.
 
+#include "CoreUObjectModule.h"
 #include "UObject/Object.h"
 
 class COREUOBJECT_API FReferenceCollector

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreUObjectModule.h"
 #include "UObject/Property.h"
 
 // FName; text is the name as it prints ("None" for none), quoted when it holds separators.

@@ -2,6 +2,7 @@
 
 // Number properties: the integer types, float and double (and byte, which may carry an enumeration).
 
+#include "CoreUObjectModule.h"
 #include "UObject/Property.h"
 
 #include <type_traits>

@@ -3,7 +3,7 @@
 // UObject: the base of every object the object system owns. Objects are made with NewObject (or
 // CreateDefaultSubobject inside a constructor) and freed by garbage collection; never delete one.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 #include "UObject/NameTypes.h"
 #include "UObject/ObjectMacros.h"
 

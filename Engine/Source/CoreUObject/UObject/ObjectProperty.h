@@ -4,6 +4,7 @@
 // TSubclassOf<T>, with their meta class) and weak object pointers. Text is the object's path name
 // ("/Game/Dir/Asset.Asset", "/Script/Engine.Actor") or "None".
 
+#include "CoreUObjectModule.h"
 #include "UObject/Property.h"
 #include "UObject/WeakObjectPtr.h"
 

@@ -7,6 +7,7 @@
 #define BRENN_PACKAGE_H_OPENED_REFLECTION
 #endif
 
+#include "CoreUObjectModule.h"
 #include "UObject/Object.h"
 #include "Misc/Guid.h"
 

@@ -7,6 +7,7 @@
 // the bodies of the composite kinds (struct, array, map, set, object, class, weak object, delegates)
 // live in UObject/PropertyText.cpp, which belongs to the text/config/asset system.
 
+#include "CoreUObjectModule.h"
 #include "UObject/Field.h"
 
 class COREUOBJECT_API UProperty : public UField

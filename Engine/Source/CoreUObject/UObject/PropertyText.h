@@ -5,7 +5,7 @@
 // enums by short or scoped name, structs "(X=1.0,Y=2.0)", arrays and sets "(A,B)", maps "((K,V),(K,V))",
 // references "/Game/Dir/Name.Name", "/Script/Pkg.Class", "Class'/Game/...'" or None.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 
 class UProperty;
 

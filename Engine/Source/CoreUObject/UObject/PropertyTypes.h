@@ -3,6 +3,7 @@
 // TPropertyTypeFor<T>: the property kind that describes a C++ member type, for the registration
 // builders. Create(Outer, Name, Flags) makes the property object (and its inner properties).
 
+#include "CoreUObjectModule.h"
 #include "UObject/Properties.h"
 #include "UObject/CoreStructs.h"
 #include "UObject/SubclassOf.h"

@@ -17,6 +17,7 @@
 // Each expands to a static record made at process start; ProcessNewlyLoadedUObjects builds the types
 // (or the first use of StaticClass()/StaticStruct()/StaticEnum<>() builds one on demand).
 
+#include "CoreUObjectModule.h"
 #include "UObject/Object.h"
 #include "UObject/Class.h"
 #include "UObject/Delegates.h"

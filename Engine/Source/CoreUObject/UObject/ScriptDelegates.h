@@ -3,7 +3,7 @@
 // Dynamic delegates: a binding is (weak object, function name) and runs through ProcessEvent, so the
 // handler must be a registered function of the object's class.
 
-#include "CoreMinimal.h"
+#include "CoreUObjectModule.h"
 #include "UObject/NameTypes.h"
 #include "UObject/WeakObjectPtr.h"
 

@@ -7,6 +7,7 @@
 #define BRENN_SCRIPTSTRUCT_H_OPENED_REFLECTION
 #endif
 
+#include "CoreUObjectModule.h"
 #include "UObject/Struct.h"
 
 #include <type_traits>

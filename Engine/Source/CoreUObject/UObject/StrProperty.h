@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreUObjectModule.h"
 #include "UObject/Property.h"
 
 // FString; text is the string in double quotes with \" and \\ escaped.

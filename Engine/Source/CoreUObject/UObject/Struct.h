@@ -7,6 +7,7 @@
 #define BRENN_STRUCT_H_OPENED_REFLECTION
 #endif
 
+#include "CoreUObjectModule.h"
 #include "UObject/Field.h"
 
 class UProperty;

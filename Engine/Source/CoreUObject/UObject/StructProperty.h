@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreUObjectModule.h"
 #include "UObject/Property.h"
 
 class UScriptStruct;

@@ -3,6 +3,7 @@
 // The object system's tables: every object by index (in creation order; slots are never reused, so
 // an index names one object forever), by (outer, name), by name, and the inners of each outer.
 
+#include "CoreUObjectModule.h"
 #include "UObject/Object.h"
 
 #include <unordered_map>

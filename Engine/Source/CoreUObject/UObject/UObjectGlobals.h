@@ -3,6 +3,7 @@
 // Creating, finding, duplicating and collecting objects, and the object initializer that constructors
 // receive. Nothing here needs the complete UClass, so Object.h can pull it in.
 
+#include "CoreUObjectModule.h"
 #include "UObject/Object.h"
 
 #include <functional>

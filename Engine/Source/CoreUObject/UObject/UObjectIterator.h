@@ -5,6 +5,7 @@
 // Default objects are included unless AdditionalExclusionFlags names RF_ClassDefaultObject; objects
 // pending kill are skipped.
 
+#include "CoreUObjectModule.h"
 #include "UObject/Object.h"
 
 class COREUOBJECT_API FObjectIterator

@@ -3,6 +3,7 @@
 // Weak references: they do not keep their object alive and read none once it is destroyed (at once
 // for an object marked pending kill, unless asked for the object even so).
 
+#include "CoreUObjectModule.h"
 #include "HAL/Platform.h"
 #include "Templates/TypeHash.h"
 

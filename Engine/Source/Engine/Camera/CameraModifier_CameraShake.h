@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Camera/CameraModifier.h"
 #include "Camera/CameraShake.h"
 #include "UObject/SubclassOf.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/Object.h"
 #include "Camera/CameraTypes.h"
 #include "Rendering/Canvas.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Components/ShapeComponent.h"
 
 // A box given by its half extents; scaled per axis by the world scale.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Components/ShapeComponent.h"
 
 // A capsule standing along its local Z axis. Half height includes the hemispherical caps, so it is

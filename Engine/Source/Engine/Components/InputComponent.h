@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Components/ActorComponent.h"
 #include "Input/InputCoreTypes.h"
 #include "UObject/ParamBlock.h"

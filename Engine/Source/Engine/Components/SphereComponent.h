@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Components/ShapeComponent.h"
 
 // A sphere; its scaled radius uses the smallest axis of the world scale.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/SubclassOf.h"
 #include "GameFramework/DamageType.h"
 #include "Physics/HitResult.h"

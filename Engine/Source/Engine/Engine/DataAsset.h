@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/Object.h"
 
 // An asset of plain data: subclasses declare reflected properties and assets of them fill those in.

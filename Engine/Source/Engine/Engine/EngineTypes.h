@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/ObjectMacros.h"
 
 // Why an actor or a component leaves play.

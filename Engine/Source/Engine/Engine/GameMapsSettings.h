@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/Object.h"
 
 // The project's start-up settings, from [/Script/Engine.GameMapsSettings] of the "Engine" config

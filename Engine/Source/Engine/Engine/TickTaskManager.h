@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Engine/EngineBaseTypes.h"
 
 // The tick functions of one world and the order they run in: tick group first, then registration

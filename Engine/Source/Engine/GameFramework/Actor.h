@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/Object.h"
 #include "UObject/SubclassOf.h"
 #include "UObject/Delegates.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/Object.h"
 
 // The kind of a damage event; subclasses (or data classes) describe how a kind of damage behaves.

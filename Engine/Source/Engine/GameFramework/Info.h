@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "GameFramework/Actor.h"
 
 // An actor that holds state or rules of the world and is never seen (game mode, game state, world

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "GameFramework/Info.h"
 #include "UObject/SubclassOf.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "UObject/SubclassOf.h"
 

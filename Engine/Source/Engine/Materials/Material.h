@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Materials/MaterialInterface.h"
 #include "Math/LinearColor.h"
 #include "Rendering/MaterialRenderProxy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/Object.h"
 
 // An effect asset: one burst of voxel sparks. Every spark leaves the emitter's location in a random

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/ObjectMacros.h"
 
 // Collision channels: every primitive has one of them as its object type, and every query runs on one.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/Object.h"
 
 // A convex piece of simple collision: the hull of VertexData (centimetres, the component's local frame).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Physics/TriMeshCollisionData.h"
 
 // Implemented by the outer of a body setup that has triangle-mesh (complex) collision to offer.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Physics/MovementComponent.h"
 
 // A movement component that path following can drive: each tick it asks for a velocity

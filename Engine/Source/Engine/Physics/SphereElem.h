@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/Object.h"
 
 // A sphere of simple collision (centimetres, the component's local frame).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineModule.h"
 #include "Rendering/MaterialRenderProxy.h"
 
 // A parent material with its base colour replaced (selection and debug highlights).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Rendering/MeshBatch.h"
 
 #include <memory>

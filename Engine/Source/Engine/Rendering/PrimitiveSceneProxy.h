@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Math/BoxSphereBounds.h"
 #include "Math/Matrix.h"
 #include "Rendering/MeshBatch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Math/IntPoint.h"
 
 class UWorld;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Logging/LogMacros.h"
 
 ENGINE_API DECLARE_LOG_CATEGORY_EXTERN(LogRendering, Log, All);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "LocalVertexFactory.h"
 #include "Math/Color.h"
 #include "Rendering/PrimitiveSceneProxy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Sound/AudioDevice.h"
 
 // Plays nothing and remembers every request in order, for headless runs and tests.

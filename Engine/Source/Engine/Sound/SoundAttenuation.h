@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "UObject/Object.h"
 
 // How a positioned sound fades with its distance from the listener: full volume inside the radius,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "EngineModule.h"
 #include "Sound/SoundBase.h"
 
 // Decoded PCM of a WAV file: interleaved signed 16-bit samples.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "VoxelAnimationModule.h"
 #include "Engine/DataAsset.h"
 
 class UVoxelMesh;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "VoxelAnimationModule.h"
 #include "Components/ActorComponent.h"
 
 class UVoxelAnimInstance;

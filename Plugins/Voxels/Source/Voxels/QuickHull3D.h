@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Voxels.h"
 #include "HAL/Platform.h"
 
 // The quick-hull builder works on plain float triples and knows no engine types; UQuickHullAlgorithm

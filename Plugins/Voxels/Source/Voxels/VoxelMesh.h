@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "Voxels.h"
 #include "UObject/Object.h"
 #include "Physics/ConvexElem.h"
 #include "VoxelColor.h"

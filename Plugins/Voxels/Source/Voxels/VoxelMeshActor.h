@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "Voxels.h"
 #include "GameFramework/Actor.h"
 
 class UVoxelMeshComponent;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "Voxels.h"
 #include "Components/MeshComponent.h"
 #include "Physics/ConvexElem.h"
 #include "Physics/Interface_CollisionDataProvider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "Voxels.h"
 #include "IndexBuffer.h"
 
 // The triangle list of one drawn section as 32-bit indices, uploaded once as a static buffer.

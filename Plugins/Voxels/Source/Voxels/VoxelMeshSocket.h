@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreMinimal.h"
+#include "Voxels.h"
 #include "UObject/Object.h"
 
 // A named transform with a tag on a voxel mesh; data only.
