@@ -31,7 +31,7 @@ protected:
 		AActor* Actor = Spawn<AActor>(Location);
 		UVoxelMeshComponent* Result = NewObject<UVoxelMeshComponent>(Actor);
 		Result->SetCollisionProfileName(FName(TEXT("BlockAll")));
-		Result->DisableCollisionsUpdate = !bUpdateCollision;
+		Result->bDisableCollisionsUpdate = !bUpdateCollision;
 		Result->SetVoxelMesh(Mesh);
 		Actor->SetRootComponent(Result);
 		Result->SetWorldLocation(Location);
@@ -90,7 +90,7 @@ TEST_F(VoxelMeshCollision, TheBodySetupIsMadeOnRequestDoubleSidedAndUnmirroredWi
 
 TEST_F(VoxelMeshCollision, AnUpdateCopiesTheHullRenewsTheGuidAndCooksUnlessTheHullIsEmpty)
 {
-	Component->DisableCollisionsUpdate = false;
+	Component->bDisableCollisionsUpdate = false;
 	Component->bUseComplexAsSimpleCollision = true;
 	UVoxelMesh* First = WallInBoxMesh(0.f);
 	Component->SetVoxelMesh(First);
@@ -117,7 +117,7 @@ TEST_F(VoxelMeshCollision, AnUpdateCopiesTheHullRenewsTheGuidAndCooksUnlessTheHu
 	EXPECT_EQ(BodySetup->AggGeom.ConvexElems[0], First->GetDefaultConvexHull());
 	EXPECT_EQ(BodySetup->GetNumCookedTriangles(), 1);
 
-	Component->DisableCollisionsUpdate = true;
+	Component->bDisableCollisionsUpdate = true;
 	const FGuid Kept = BodySetup->BodySetupGuid;
 	Component->SetVoxelMesh(First);
 	Component->PostLoad();

@@ -129,7 +129,7 @@ TEST_F(VoxelMeshComponent, PropertiesKeepTheirNamesOrderFlagsAndDefaults)
 	}
 
 	EXPECT_FALSE(Component->bUseComplexAsSimpleCollision);
-	EXPECT_TRUE(Component->DisableCollisionsUpdate);
+	EXPECT_TRUE(Component->bDisableCollisionsUpdate);
 	EXPECT_EQ(Component->VoxelMeshBodySetup, nullptr);
 	EXPECT_EQ(Component->GetVoxelMesh(), nullptr);
 	EXPECT_EQ(StoredMember<float>(Component, TEXT("VoxelSize")), 100.f);
@@ -310,7 +310,7 @@ TEST_F(VoxelMeshComponentInWorld, SwitchingToTheShownAssetChangesNothingAndAnoth
 	UVoxelMeshComponent* Shown = SpawnComponent(First);
 	ASSERT_NE(Shown->SceneProxy, nullptr);
 	FPrimitiveSceneProxy* Proxy = Shown->SceneProxy;
-	Shown->DisableCollisionsUpdate = false;
+	Shown->bDisableCollisionsUpdate = false;
 	UBodySetup* BodySetup = Shown->GetBodySetup();
 	const FGuid Guid = BodySetup->BodySetupGuid;
 	const FBoxSphereBounds Bounds = Shown->GetLocalBounds();

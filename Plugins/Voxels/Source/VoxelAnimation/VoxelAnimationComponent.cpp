@@ -9,7 +9,8 @@ REGISTER_CLASS(UVoxelAnimationComponent, "/Script/VoxelAnimation", CLASS_Require
 {
 	const EPropertyFlags EditReadWrite = CPF_Edit | CPF_BlueprintVisible | CPF_Protected;
 	Builder.Property(TEXT("AnimatedComponentName"), &UVoxelAnimationComponent::AnimatedComponentName, EditReadWrite);
-	Builder.Property(TEXT("AnimInstanceClass"), &UVoxelAnimationComponent::AnimInstanceClass, EditReadWrite);
+	// NOTE: "AnimInstanceClass" is the name saved assets and maps use, though it holds an asset, not a class.
+	Builder.Property(TEXT("AnimInstanceClass"), &UVoxelAnimationComponent::AnimInstanceAsset, EditReadWrite);
 	Builder.Property(TEXT("AnimatedComponent"), &UVoxelAnimationComponent::AnimatedComponent, CPF_Protected);
 	Builder.Property(TEXT("AnimInstance"), &UVoxelAnimationComponent::AnimInstance, CPF_Protected);
 	Builder.Function(
@@ -48,11 +49,11 @@ void UVoxelAnimationComponent::FindAnimatedComponent()
 
 void UVoxelAnimationComponent::CreateAnimInstance()
 {
-	if (AnimInstance || !AnimInstanceClass)
+	if (AnimInstance || !AnimInstanceAsset)
 	{
 		return;
 	}
-	AnimInstance = Cast<UVoxelAnimInstance>(StaticDuplicateObject(AnimInstanceClass, this));
+	AnimInstance = Cast<UVoxelAnimInstance>(StaticDuplicateObject(AnimInstanceAsset, this));
 	if (AnimInstance)
 	{
 		AnimInstance->MeshComponent = AnimatedComponent;

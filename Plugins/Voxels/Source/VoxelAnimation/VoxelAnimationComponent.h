@@ -23,7 +23,7 @@ public:
 	// The first of the owner's voxel mesh components named AnimatedComponentName; keeps the current
 	// one when none matches.
 	virtual void FindAnimatedComponent();
-	// Duplicates the AnimInstanceClass asset into this component, unless an instance exists already or
+	// Duplicates the AnimInstanceAsset into this component, unless an instance exists already or
 	// no asset is set, and points the new instance at AnimatedComponent.
 	virtual void CreateAnimInstance();
 	// Drops the live instance (and with it its event bindings) for garbage collection.
@@ -35,8 +35,8 @@ public:
 
 protected:
 	UPROPERTY() FName AnimatedComponentName;
-	// NOTE: despite its name an object: the anim-instance asset that is duplicated.
-	UPROPERTY() UVoxelAnimInstance* AnimInstanceClass = nullptr;
+	// The anim-instance asset that is duplicated into the live instance.
+	UPROPERTY() UVoxelAnimInstance* AnimInstanceAsset = nullptr;
 	UPROPERTY() UVoxelMeshComponent* AnimatedComponent = nullptr;
 	UPROPERTY() UVoxelAnimInstance* AnimInstance = nullptr;
 };

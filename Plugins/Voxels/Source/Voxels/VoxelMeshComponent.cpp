@@ -10,7 +10,8 @@ REGISTER_CLASS(UVoxelMeshComponent, "/Script/Voxels", CLASS_RequiredAPI)
 {
 	const EPropertyFlags EditReadOnly = CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
 	Builder.Property(TEXT("bUseComplexAsSimpleCollision"), &UVoxelMeshComponent::bUseComplexAsSimpleCollision, EditReadOnly);
-	Builder.Property(TEXT("DisableCollisionsUpdate"), &UVoxelMeshComponent::DisableCollisionsUpdate, EditReadOnly);
+	// NOTE: saved components and maps know the flag as "DisableCollisionsUpdate", without the b.
+	Builder.Property(TEXT("DisableCollisionsUpdate"), &UVoxelMeshComponent::bDisableCollisionsUpdate, EditReadOnly);
 	Builder.Property(TEXT("VoxelMeshBodySetup"), &UVoxelMeshComponent::VoxelMeshBodySetup, CPF_InstancedReference | CPF_ExportObject);
 	Builder.Property(TEXT("MeshingAlgorithm"), &UVoxelMeshComponent::MeshingAlgorithm, CPF_Transient);
 	Builder.Property(TEXT("VoxelMesh"), &UVoxelMeshComponent::VoxelMesh, EditReadOnly | CPF_Protected);

@@ -24,7 +24,7 @@ public:
 	UVoxelMeshComponent();
 
 	UPROPERTY() bool bUseComplexAsSimpleCollision = false;     // the body setup uses the triangles as simple collision
-	UPROPERTY() bool DisableCollisionsUpdate = true;           // true: UpdateCollision does nothing
+	UPROPERTY() bool bDisableCollisionsUpdate = true;          // true: UpdateCollision does nothing
 	UPROPERTY() UBodySetup* VoxelMeshBodySetup = nullptr;      // made on first need
 	UPROPERTY() UMeshingAlgorithm* MeshingAlgorithm = nullptr; // kept for tools; nothing here reads it
 
@@ -44,7 +44,7 @@ public:
 	// Collision (VoxelMeshComponentCollision.cpp).
 	void CreateVoxelMeshBodySetup();
 	// Rebuilds the body setup from the active hull and triangles and cooks it, unless
-	// DisableCollisionsUpdate is set; a hull without vertices keeps the previous convex element.
+	// bDisableCollisionsUpdate is set; a hull without vertices keeps the previous convex element.
 	void UpdateCollision();
 
 	void PostLoad() override;

@@ -32,7 +32,7 @@ UBodySetup* UVoxelMeshComponent::GetBodySetup()
 
 void UVoxelMeshComponent::UpdateCollision()
 {
-	if (DisableCollisionsUpdate)
+	if (bDisableCollisionsUpdate)
 	{
 		return;
 	}
