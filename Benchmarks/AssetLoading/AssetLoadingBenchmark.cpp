@@ -24,10 +24,10 @@ struct FBenchVertex
 {
 	GENERATED_STRUCT(FBenchVertex)
 
-	FVector Position;
-	FVector Normal = FVector(0.f, 0.f, 1.f);
-	FColor Color = FColor(255, 255, 255, 255);
-	FVector2D UV;
+	UPROPERTY() FVector Position;
+	UPROPERTY() FVector Normal = FVector(0.f, 0.f, 1.f);
+	UPROPERTY() FColor Color = FColor(255, 255, 255, 255);
+	UPROPERTY() FVector2D UV;
 };
 
 REGISTER_STRUCT(FBenchVertex, "/Script/AssetLoadingBenchmark")
@@ -42,7 +42,7 @@ class UBenchMesh : public UObject
 {
 	GENERATED_CLASS(UBenchMesh, UObject)
 public:
-	TArray<FBenchVertex> Vertices;
+	UPROPERTY() TArray<FBenchVertex> Vertices;
 };
 
 REGISTER_CLASS(UBenchMesh, "/Script/AssetLoadingBenchmark")

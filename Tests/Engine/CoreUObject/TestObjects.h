@@ -58,9 +58,9 @@ USTRUCT()
 struct FTestPair
 {
 	GENERATED_STRUCT(FTestPair)
-	FVector2D Range = FVector2D(300.f, 3000.f);
-	int32 Count = 0;
-	UTestItem* Item = nullptr;
+	UPROPERTY() FVector2D Range = FVector2D(300.f, 3000.f);
+	UPROPERTY() int32 Count = 0;
+	UPROPERTY() UTestItem* Item = nullptr;
 };
 
 UCLASS()
@@ -70,9 +70,9 @@ class UTestItem : public UObject
 public:
 	UTestItem() = default;
 
-	int32 Value = 1;
-	UTestItem* Next = nullptr;
-	float Weights[3] = {1.f, 2.f, 3.f};
+	UPROPERTY() int32 Value = 1;
+	UPROPERTY() UTestItem* Next = nullptr;
+	UPROPERTY() float Weights[3] = {1.f, 2.f, 3.f};
 };
 
 // Component-like: default to instanced, so object properties of it are instanced references.
@@ -83,8 +83,8 @@ class UTestComponent : public UObject
 public:
 	UTestComponent() = default;
 
-	float Scale = 1.f;
-	UTestComponent* AttachParent = nullptr;
+	UPROPERTY() float Scale = 1.f;
+	UPROPERTY() UTestComponent* AttachParent = nullptr;
 };
 
 UCLASS()
@@ -102,24 +102,24 @@ class UTestActor : public UObject
 public:
 	UTestActor(const FObjectInitializer& ObjectInitializer);
 
-	float Health = 100.f;
-	bool bAlive = true;
-	ETestGoal Goal = ETestGoal::Num;
-	ETestMode Mode = ETestMode::Burst;
-	UTestItem* Target = nullptr;
-	TArray<UTestItem*> Items;
-	TMap<uint8, UTestItem*> ItemMap;
-	TSet<FName> Tags;
-	TWeakObjectPtr<UTestItem> WeakTarget;
-	TSubclassOf<UTestItem> ItemClass;
-	FTestPair Pair;
-	FString Label;
-	FName Tag;
-	UTestComponent* Root = nullptr;
-	UTestComponent* Mesh = nullptr;
-	UTestActor* FiredFrom = nullptr; // whose OnFired HandleFiredOnce leaves
-	FTestFiredEvent OnFired;
-	FTestDeathEvent OnDeath;
+	UPROPERTY() float Health = 100.f;
+	UPROPERTY() bool bAlive = true;
+	UPROPERTY() ETestGoal Goal = ETestGoal::Num;
+	UPROPERTY() ETestMode Mode = ETestMode::Burst;
+	UPROPERTY() UTestItem* Target = nullptr;
+	UPROPERTY() TArray<UTestItem*> Items;
+	UPROPERTY() TMap<uint8, UTestItem*> ItemMap;
+	UPROPERTY() TSet<FName> Tags;
+	UPROPERTY() TWeakObjectPtr<UTestItem> WeakTarget;
+	UPROPERTY() TSubclassOf<UTestItem> ItemClass;
+	UPROPERTY() FTestPair Pair;
+	UPROPERTY() FString Label;
+	UPROPERTY() FName Tag;
+	UPROPERTY() UTestComponent* Root = nullptr;
+	UPROPERTY() UTestComponent* Mesh = nullptr;
+	UPROPERTY() UTestActor* FiredFrom = nullptr; // whose OnFired HandleFiredOnce leaves
+	UPROPERTY() FTestFiredEvent OnFired;
+	UPROPERTY() FTestDeathEvent OnDeath;
 
 	// Not reflected: duplicates keep their constructor values.
 	int32 DieCalls = 0;
@@ -143,7 +143,7 @@ public:
 	static TArray<FString>& HandlerLog();
 
 private:
-	int32 Secret = 3;
+	UPROPERTY() int32 Secret = 3;
 };
 
 // Abstract, config=Game: its subclasses inherit the config file and the Config flag, not Abstract.
@@ -153,7 +153,7 @@ class UTestGoalBase : public UObject
 	GENERATED_CLASS(UTestGoalBase, UObject)
 public:
 	UTestGoalBase() = default;
-	float TickRate = 0.5f;
+	UPROPERTY() float TickRate = 0.5f;
 };
 
 UCLASS()

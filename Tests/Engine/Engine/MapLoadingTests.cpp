@@ -95,6 +95,8 @@ TEST_F(MapLoading, PlacedDataClassesTakeTheirDefaultsUnlessTheMapOverridesThem)
 	EXPECT_TRUE(Overridden->Box->GetComponentLocation().Equals(FVector(0.f, 0.f, 8.f), 1e-3f))
 		<< "component overrides apply under the actor's rotation and scale";
 	EXPECT_TRUE(Overridden->Box->IsRegistered());
+	EXPECT_TRUE(Defaults->Box->IsMovable());
+	EXPECT_FALSE(Overridden->Box->IsMovable()) << "the map sets the box's mobility by name";
 }
 
 TEST_F(MapLoading, PlayBeginsInFileOrderAndPlacedPawnsGetTheirController)

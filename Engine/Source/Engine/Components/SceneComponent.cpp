@@ -15,6 +15,7 @@ REGISTER_CLASS(USceneComponent, "/Script/Engine", CLASS_None)
 	Builder.Property("bAbsoluteScale", &USceneComponent::bAbsoluteScale, CPF_Edit);
 	Builder.Property("bVisible", &USceneComponent::bVisible, CPF_Edit);
 	Builder.Property("bHiddenInGame", &USceneComponent::bHiddenInGame, CPF_Edit | CPF_BlueprintVisible);
+	Builder.Property("Mobility", &USceneComponent::Mobility, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
 	Builder.Property("BoundsScale", &USceneComponent::BoundsScale, CPF_Edit | CPF_BlueprintVisible);
 	Builder.Property("ComponentVelocity", &USceneComponent::ComponentVelocity, CPF_Transient);
 	Builder.Property("AttachParent", &USceneComponent::AttachParent, CPF_Transient | CPF_Protected);

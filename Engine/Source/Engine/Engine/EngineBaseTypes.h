@@ -51,12 +51,13 @@ struct ENGINE_API FTickPrerequisite
 // a copy is never registered and has no prerequisites.
 struct ENGINE_API FTickFunction
 {
-	ETickingGroup TickGroup = TG_PrePhysics;
-	bool bTickEvenWhenPaused = false;
-	bool bCanEverTick = false;         // false: never registered, whatever else is asked
-	bool bStartWithTickEnabled = true; // the enabled state given at registration (begin play)
-	bool bAllowTickOnDedicatedServer = true;
-	float TickInterval = 0.f; // seconds between ticks; 0 ticks every frame
+	// Registered by FActorTickFunction and FActorComponentTickFunction.
+	UPROPERTY() ETickingGroup TickGroup = TG_PrePhysics;
+	UPROPERTY() bool bTickEvenWhenPaused = false;
+	UPROPERTY() bool bCanEverTick = false;         // false: never registered, whatever else is asked
+	UPROPERTY() bool bStartWithTickEnabled = true; // the enabled state given at registration (begin play)
+	UPROPERTY() bool bAllowTickOnDedicatedServer = true;
+	UPROPERTY() float TickInterval = 0.f; // seconds between ticks; 0 ticks every frame
 
 	FTickFunction();
 	FTickFunction(const FTickFunction& Other);

@@ -4,6 +4,7 @@
 
 REGISTER_ENUM(ESpawnActorCollisionHandlingMethod, "/Script/Engine",
 	{"Undefined", "AlwaysSpawn", "AdjustIfPossibleButAlwaysSpawn", "AdjustIfPossibleButDontSpawnIfColliding", "DontSpawnIfColliding"});
+REGISTER_ENUM(EComponentMobilityType, "/Script/Engine", {"Static", "Stationary", "Movable"});
 REGISTER_ENUM(EAutoPossessAI, "/Script/Engine", {"Disabled", "PlacedInWorld", "Spawned", "PlacedInWorldOrSpawned"});
 
 const FAttachmentTransformRules FAttachmentTransformRules::KeepRelativeTransform(EAttachmentRule::KeepRelative, false);

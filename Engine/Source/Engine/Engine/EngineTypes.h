@@ -33,6 +33,9 @@ enum Type : uint8
 	Movable
 };
 }
+// The registered name of the enumeration (a namespaced enum cannot name itself in the registration).
+using EComponentMobilityType = EComponentMobility::Type;
+DECLARE_ENUM(EComponentMobilityType)
 
 // What SpawnActor does when the new actor would start inside something that blocks it.
 enum class ESpawnActorCollisionHandlingMethod : uint8
