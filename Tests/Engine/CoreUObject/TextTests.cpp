@@ -161,3 +161,44 @@ TEST(PropertyText, BadTextIsRefusedWithWhatWasExpectedAndLeavesNothingHalfRead)
 	EXPECT_FALSE(Import(Object, TEXT("Vec"), TEXT("(X=9,Y=oops)"), Error));
 	EXPECT_EQ(Object->Vec, FVector(1.f, 2.f, 3.f));
 }
+
+// The struct form as struct properties, input mappings and collision profiles all read it.
+TEST(PropertyText, StructFieldsAreReadAsWrittenWithQuotesAndNestingKept)
+{
+	TArray<FStructTextField> Fields;
+	FString Error;
+	ASSERT_TRUE(FPropertyText::SplitStructFields(
+		TEXT(" ( Name = \"Fire, \\\"now\\\"\" , Offset=(X=1,Y=(2)), Ref=Class'/Game/A.A', Weights(2)=0.5, Empty= ,) "),
+		TEXT("a test value"), Fields, Error))
+		<< *Error;
+	ASSERT_EQ(Fields.Num(), 5);
+	EXPECT_EQ(Fields[0].Name, FString(TEXT("Name")));
+	EXPECT_STREQ(*Fields[0].Value, TEXT("\"Fire, \\\"now\\\"\""));
+	EXPECT_STREQ(*FPropertyText::Unquote(Fields[0].Value), TEXT("Fire, \"now\""));
+	EXPECT_STREQ(*Fields[1].Value, TEXT("(X=1,Y=(2))"));
+	EXPECT_STREQ(*FPropertyText::Unquote(Fields[1].Value), TEXT("(X=1,Y=(2))"));
+	EXPECT_STREQ(*Fields[2].Value, TEXT("Class'/Game/A.A'"));
+	EXPECT_EQ(Fields[3].Name, FString(TEXT("Weights")));
+	EXPECT_EQ(Fields[3].ArrayIndex, 2);
+	EXPECT_TRUE(Fields[4].Value.IsEmpty());
+
+	struct FCase
+	{
+		const TCHAR* Text;
+		const TCHAR* Expected;
+	};
+	const FCase Cases[] = {
+		{TEXT("A=1"), TEXT("expected a test value in parentheses, found 'A=1'")},
+		{TEXT("(A 1)"), TEXT("expected Member=Value in a test value, found 'A 1)'")},
+		{TEXT("(A(x)=1)"), TEXT("expected a member index such as A(0) in a test value")},
+		{TEXT("(A=\"open)"), TEXT("A: the quoted text is not closed")},
+		{TEXT("(A=\"x\"y)"), TEXT("A: expected ',' or ')' after the quoted text, found 'y'")},
+		{TEXT("(A=(1,2)"), TEXT("expected ',' or ')' in a test value, found the end of the text")},
+		{TEXT("(A=1) B"), TEXT("expected the end of a test value, found 'B' after it")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_FALSE(FPropertyText::SplitStructFields(Case.Text, TEXT("a test value"), Fields, Error)) << Case.Text;
+		EXPECT_TRUE(Error.Contains(Case.Expected)) << Case.Text << ": " << *Error;
+	}
+}

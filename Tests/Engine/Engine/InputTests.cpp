@@ -112,7 +112,7 @@ TEST(InputSettings, SkipsABadMappingWithOneMessageNamingFileLineAndField)
 		{TEXT("+AxisMappings=(AxisName=\"MoveForward\",Scale=1.0)"), TEXT("AxisMappings: Key: missing")},
 		{TEXT("+AxisMappings=(AxisName=\"MoveForward\",Key=W,Scale=fast)"), TEXT("AxisMappings: Scale: expected a number, found 'fast'")},
 		{TEXT("+AxisMappings=(AxisName=\"MoveForward\",Key=W,Speed=2)"), TEXT("AxisMappings: unknown field 'Speed'")},
-		{TEXT("+AxisMappings=AxisName=MoveForward"), TEXT("AxisMappings: expected a list in parentheses")},
+		{TEXT("+AxisMappings=AxisName=MoveForward"), TEXT("AxisMappings: expected a list (Name=Value,...) in parentheses")},
 		{TEXT("+ActionMappings=(ActionName=\"Fire,Key=LeftMouseButton)"),
 			TEXT("ActionMappings: ActionName: the quoted text is not closed")},
 		{TEXT("+ActionMappings=(ActionName=Fire,Key=LeftMouseButton,bAlt=Maybe)"),

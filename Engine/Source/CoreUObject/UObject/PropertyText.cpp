@@ -71,51 +71,26 @@ bool ImportSegment(const UProperty* Property, const FString& Segment, void* Data
 	return true;
 }
 
-// Expects '(' (after blanks); returns the position after it or nullptr.
-const TCHAR* ExpectOpen(const TCHAR* Buffer, const TCHAR* What, FString* OutError)
-{
-	const TCHAR* P = FPropertyText::SkipWhitespace(Buffer);
-	if (*P != '(')
-	{
-		SetError(OutError, FString::Printf(TEXT("expected %s in parentheses, found '%s'"), What, *Shorten(P)));
-		return nullptr;
-	}
-	return P + 1;
-}
-
-// A list "(A,B,C)": calls Element for each segment. Returns the position after ')' or nullptr.
+// A list "(A,B,C)": calls Element for each item. Returns the position after ')' or nullptr.
 template <typename TElementFn>
 const TCHAR* ImportList(const TCHAR* Buffer, const TCHAR* What, FString* OutError, TElementFn&& Element)
 {
-	const TCHAR* P = ExpectOpen(Buffer, What, OutError);
-	if (!P)
+	TArray<FString> Items;
+	FString Error;
+	const TCHAR* End = FPropertyText::ReadListItems(Buffer, What, Items, Error);
+	if (!End)
 	{
+		SetError(OutError, Error);
 		return nullptr;
 	}
-	P = FPropertyText::SkipWhitespace(P);
-	if (*P == ')')
+	for (int32 Index = 0; Index < Items.Num(); ++Index)
 	{
-		return P + 1;
-	}
-	for (int32 Index = 0;; ++Index)
-	{
-		FString Segment;
-		P = FPropertyText::ReadSegment(P, Segment);
-		if (!Element(Index, Segment))
+		if (!Element(Index, Items[Index]))
 		{
 			return nullptr;
 		}
-		if (*P == ')')
-		{
-			return P + 1;
-		}
-		if (*P != ',')
-		{
-			SetError(OutError, FString::Printf(TEXT("expected ',' or ')' in %s, found the end of the text"), What));
-			return nullptr;
-		}
-		++P;
 	}
+	return End;
 }
 
 // Reads an object path written bare, quoted, or as Class'Path'.
@@ -282,6 +257,144 @@ const TCHAR* FPropertyText::ReadSegment(const TCHAR* Buffer, FString& OutSegment
 	return P;
 }
 
+const TCHAR* FPropertyText::ReadStructFields(const TCHAR* Buffer, const TCHAR* What, TArray<FStructTextField>& OutFields, FString& OutError)
+{
+	OutFields.Reset();
+	const TCHAR* P = SkipWhitespace(Buffer);
+	if (*P != '(')
+	{
+		OutError = FString::Printf(TEXT("expected %s in parentheses, found '%s'"), What, *Shorten(P));
+		return nullptr;
+	}
+	++P;
+	for (;;)
+	{
+		P = SkipWhitespace(P);
+		if (*P == ')')
+		{
+			return P + 1;
+		}
+		if (!*P)
+		{
+			OutError = FString::Printf(TEXT("expected ',' or ')' in %s, found the end of the text"), What);
+			return nullptr;
+		}
+		const TCHAR* NameStart = P;
+		while (*P && *P != '=' && *P != ',' && *P != ')' && *P != '(' && !IsBlank(*P))
+		{
+			++P;
+		}
+		FStructTextField Field;
+		Field.Name = FString(int32(P - NameStart), NameStart);
+		if (*P == '(')
+		{
+			const TCHAR* IndexStart = ++P;
+			while (*P >= '0' && *P <= '9')
+			{
+				++P;
+			}
+			if (P == IndexStart || *P != ')')
+			{
+				OutError = FString::Printf(TEXT("expected a member index such as %s(0) in %s"), *Field.Name, What);
+				return nullptr;
+			}
+			Field.ArrayIndex = FCString::Atoi(*FString(int32(P - IndexStart), IndexStart));
+			++P;
+		}
+		P = SkipWhitespace(P);
+		if (Field.Name.IsEmpty() || *P != '=')
+		{
+			OutError = FString::Printf(TEXT("expected Member=Value in %s, found '%s'"), What, *Shorten(NameStart));
+			return nullptr;
+		}
+		P = ReadSegment(P + 1, Field.Value);
+		if (Field.Value.StartsWith(TEXT("\""), ESearchCase::CaseSensitive))
+		{
+			FString Unquoted;
+			const TCHAR* AfterQuote = ReadQuoted(*Field.Value, Unquoted);
+			if (!AfterQuote)
+			{
+				OutError = FString::Printf(TEXT("%s: the quoted text is not closed"), *Field.Name);
+				return nullptr;
+			}
+			if (*SkipWhitespace(AfterQuote))
+			{
+				OutError = FString::Printf(
+					TEXT("%s: expected ',' or ')' after the quoted text, found '%s'"), *Field.Name, *Shorten(AfterQuote));
+				return nullptr;
+			}
+		}
+		OutFields.Add(MoveTemp(Field));
+		if (*P == ',')
+		{
+			++P;
+		}
+		else if (*P != ')')
+		{
+			OutError = FString::Printf(TEXT("expected ',' or ')' in %s, found the end of the text"), What);
+			return nullptr;
+		}
+	}
+}
+
+bool FPropertyText::SplitStructFields(const FString& Text, const TCHAR* What, TArray<FStructTextField>& OutFields, FString& OutError)
+{
+	const TCHAR* End = ReadStructFields(*Text, What, OutFields, OutError);
+	if (!End)
+	{
+		return false;
+	}
+	End = SkipWhitespace(End);
+	if (*End)
+	{
+		OutError = FString::Printf(TEXT("expected the end of %s, found '%s' after it"), What, *Shorten(End));
+		return false;
+	}
+	return true;
+}
+
+const TCHAR* FPropertyText::ReadListItems(const TCHAR* Buffer, const TCHAR* What, TArray<FString>& OutItems, FString& OutError)
+{
+	OutItems.Reset();
+	const TCHAR* P = SkipWhitespace(Buffer);
+	if (*P != '(')
+	{
+		OutError = FString::Printf(TEXT("expected %s in parentheses, found '%s'"), What, *Shorten(P));
+		return nullptr;
+	}
+	P = SkipWhitespace(P + 1);
+	if (*P == ')')
+	{
+		return P + 1;
+	}
+	for (;;)
+	{
+		FString Item;
+		P = ReadSegment(P, Item);
+		OutItems.Add(MoveTemp(Item));
+		if (*P == ')')
+		{
+			return P + 1;
+		}
+		if (*P != ',')
+		{
+			OutError = FString::Printf(TEXT("expected ',' or ')' in %s, found the end of the text"), What);
+			return nullptr;
+		}
+		++P;
+	}
+}
+
+FString FPropertyText::Unquote(const FString& Value)
+{
+	FString Unquoted;
+	if (Value.StartsWith(TEXT("\""), ESearchCase::CaseSensitive) && ReadQuoted(*Value, Unquoted))
+	{
+		return Unquoted;
+	}
+	return Value;
+}
+
 bool FPropertyText::ImportWhole(const UProperty* Property, const FString& Text, void* Data, FString& OutError)
 {
 	const FString Trimmed = Text.TrimStartAndEnd();
@@ -370,49 +483,18 @@ namespace
 const TCHAR* ImportStructText(const UScriptStruct* Struct, const TCHAR* Buffer, void* Data, FString* OutError)
 {
 	const FString StructName = Struct->GetName();
-	const TCHAR* P = ExpectOpen(Buffer, *FString::Printf(TEXT("a %s value (Member=Value,...)"), *StructName), OutError);
-	if (!P)
+	TArray<FStructTextField> Fields;
+	FString Error;
+	const TCHAR* End = FPropertyText::ReadStructFields(
+		Buffer, *FString::Printf(TEXT("a %s value (Member=Value,...)"), *StructName), Fields, Error);
+	if (!End)
 	{
+		SetError(OutError, Error);
 		return nullptr;
 	}
-	for (;;)
+	for (const FStructTextField& Field : Fields)
 	{
-		P = FPropertyText::SkipWhitespace(P);
-		if (*P == ')')
-		{
-			return P + 1;
-		}
-		const TCHAR* NameStart = P;
-		while (*P && *P != '=' && *P != ',' && *P != ')' && *P != '(' && !IsBlank(*P))
-		{
-			++P;
-		}
-		const FString MemberName(int32(P - NameStart), NameStart);
-		int32 ArrayIndex = 0;
-		if (*P == '(')
-		{
-			const TCHAR* IndexStart = ++P;
-			while (*P >= '0' && *P <= '9')
-			{
-				++P;
-			}
-			if (P == IndexStart || *P != ')')
-			{
-				SetError(OutError, FString::Printf(TEXT("expected a member index such as %s(0) in a %s value"), *MemberName, *StructName));
-				return nullptr;
-			}
-			ArrayIndex = FCString::Atoi(*FString(int32(P - IndexStart), IndexStart));
-			++P;
-		}
-		P = FPropertyText::SkipWhitespace(P);
-		if (MemberName.IsEmpty() || *P != '=')
-		{
-			SetError(OutError, FString::Printf(TEXT("expected Member=Value in a %s value, found '%s'"), *StructName, *Shorten(NameStart)));
-			return nullptr;
-		}
-		++P;
-
-		UProperty* Member = Struct->FindPropertyByName(FName(*MemberName));
+		UProperty* Member = Struct->FindPropertyByName(FName(*Field.Name));
 		if (!Member)
 		{
 			TArray<FString> Names;
@@ -422,32 +504,22 @@ const TCHAR* ImportStructText(const UScriptStruct* Struct, const TCHAR* Buffer, 
 			}
 			SetError(OutError,
 				FString::Printf(
-					TEXT("'%s' is not a member of %s: expected one of %s"), *MemberName, *StructName, *FString::Join(Names, TEXT(", "))));
+					TEXT("'%s' is not a member of %s: expected one of %s"), *Field.Name, *StructName, *FString::Join(Names, TEXT(", "))));
 			return nullptr;
 		}
-		if (ArrayIndex >= Member->ArrayDim)
+		if (Field.ArrayIndex >= Member->ArrayDim)
 		{
 			SetError(OutError,
-				FString::Printf(TEXT("member %s of %s has %d elements, index %d is out of range"), *MemberName, *StructName,
-					Member->ArrayDim, ArrayIndex));
+				FString::Printf(TEXT("member %s of %s has %d elements, index %d is out of range"), *Field.Name, *StructName,
+					Member->ArrayDim, Field.ArrayIndex));
 			return nullptr;
 		}
-		FString Segment;
-		P = FPropertyText::ReadSegment(P, Segment);
-		if (!ImportSegment(Member, Segment, Member->ContainerPtrToValuePtr(Data, ArrayIndex), MemberName, OutError))
+		if (!ImportSegment(Member, Field.Value, Member->ContainerPtrToValuePtr(Data, Field.ArrayIndex), Field.Name, OutError))
 		{
-			return nullptr;
-		}
-		if (*P == ',')
-		{
-			++P;
-		}
-		else if (*P != ')')
-		{
-			SetError(OutError, FString::Printf(TEXT("expected ',' or ')' in a %s value, found the end of the text"), *StructName));
 			return nullptr;
 		}
 	}
+	return End;
 }
 }
 

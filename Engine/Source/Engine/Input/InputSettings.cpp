@@ -1,6 +1,7 @@
 #include "Input/InputSettings.h"
 
 #include "Misc/ConfigCacheIni.h"
+#include "UObject/PropertyText.h"
 #include "UObject/Reflection.h"
 
 #include <cfloat>
@@ -52,121 +53,20 @@ namespace
 struct FField
 {
 	FString Name;
-	FString Value;
-	bool bQuoted = false;
+	FString Value; // without the quotes of a quoted value
 };
 
-bool IsBlank(TCHAR Char)
-{
-	return Char == ' ' || Char == '\t' || Char == '\r' || Char == '\n';
-}
-
 // "(Name=Value,Name="Quoted",Name=(Nested))" into its fields, in order.
-bool SplitFields(const FString& InText, TArray<FField>& OutFields, FString& OutError)
+bool SplitFields(const FString& Text, TArray<FField>& OutFields, FString& OutError)
 {
-	const FString Text = InText.TrimStartAndEnd();
-	if (Text.Len() < 2 || Text[0] != '(' || Text[Text.Len() - 1] != ')')
+	TArray<FStructTextField> Fields;
+	if (!FPropertyText::SplitStructFields(Text, TEXT("a list (Name=Value,...)"), Fields, OutError))
 	{
-		OutError = FString::Printf(TEXT("expected a list in parentheses such as (Name=Value,...), found '%s'"), *Text);
 		return false;
 	}
-	const int32 End = Text.Len() - 1;
-	int32 Pos = 1;
-	while (Pos < End)
+	for (const FStructTextField& Field : Fields)
 	{
-		while (Pos < End && IsBlank(Text[Pos]))
-		{
-			++Pos;
-		}
-		if (Pos >= End)
-		{
-			break;
-		}
-		FField Field;
-		const int32 NameStart = Pos;
-		while (Pos < End && Text[Pos] != '=' && Text[Pos] != ',')
-		{
-			++Pos;
-		}
-		Field.Name = Text.Mid(NameStart, Pos - NameStart).TrimStartAndEnd();
-		if (Pos >= End || Text[Pos] != '=' || Field.Name.IsEmpty())
-		{
-			OutError = FString::Printf(TEXT("expected Name=Value, found '%s'"), *Text.Mid(NameStart, Pos - NameStart));
-			return false;
-		}
-		++Pos;
-		while (Pos < End && IsBlank(Text[Pos]))
-		{
-			++Pos;
-		}
-		if (Pos < End && Text[Pos] == '"')
-		{
-			Field.bQuoted = true;
-			++Pos;
-			bool bClosed = false;
-			while (Pos < End)
-			{
-				const TCHAR Char = Text[Pos++];
-				if (Char == '\\' && Pos < End)
-				{
-					Field.Value.AppendChar(Text[Pos++]);
-				}
-				else if (Char == '"')
-				{
-					bClosed = true;
-					break;
-				}
-				else
-				{
-					Field.Value.AppendChar(Char);
-				}
-			}
-			if (!bClosed)
-			{
-				OutError = FString::Printf(TEXT("%s: the quoted text is not closed"), *Field.Name);
-				return false;
-			}
-		}
-		else
-		{
-			const int32 ValueStart = Pos;
-			int32 Depth = 0;
-			bool bInQuotes = false;
-			while (Pos < End && (Depth > 0 || bInQuotes || Text[Pos] != ','))
-			{
-				const TCHAR Char = Text[Pos];
-				if (Char == '"')
-				{
-					bInQuotes = !bInQuotes;
-				}
-				else if (!bInQuotes && Char == '(')
-				{
-					++Depth;
-				}
-				else if (!bInQuotes && Char == ')')
-				{
-					--Depth;
-				}
-				++Pos;
-			}
-			if (Depth != 0 || bInQuotes)
-			{
-				OutError = FString::Printf(TEXT("%s: unbalanced parentheses or quotes"), *Field.Name);
-				return false;
-			}
-			Field.Value = Text.Mid(ValueStart, Pos - ValueStart).TrimStartAndEnd();
-		}
-		while (Pos < End && IsBlank(Text[Pos]))
-		{
-			++Pos;
-		}
-		if (Pos < End && Text[Pos] != ',')
-		{
-			OutError = FString::Printf(TEXT("%s: expected ',' after the value"), *Field.Name);
-			return false;
-		}
-		++Pos;
-		OutFields.Add(MoveTemp(Field));
+		OutFields.Add(FField{Field.Name, FPropertyText::Unquote(Field.Value)});
 	}
 	return true;
 }

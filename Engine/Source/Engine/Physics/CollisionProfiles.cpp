@@ -3,6 +3,7 @@
 #include "Config/ConfigFile.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Physics/PhysicsLog.h"
+#include "UObject/PropertyText.h"
 
 #include <cctype>
 #include <string>
@@ -45,21 +46,7 @@ bool EqualsNoCase(const std::string& A, const std::string& B)
 	return true;
 }
 
-std::string Trim(const std::string& S)
-{
-	size_t B = 0, E = S.size();
-	while (B < E && std::isspace((unsigned char)S[B]))
-	{
-		++B;
-	}
-	while (E > B && std::isspace((unsigned char)S[E - 1]))
-	{
-		--E;
-	}
-	return S.substr(B, E - B);
-}
-
-// "Name=Value" pairs of a property text "(A=1,B="x",C=((...),(...)))". Quoted values lose their
+// "Name=Value" pairs of a config value "(A=1,B="x",C=((...),(...)))". Quoted values lose their
 // quotes; parenthesised values keep their parentheses.
 struct FField
 {
@@ -67,138 +54,41 @@ struct FField
 	std::string Value;
 };
 
-bool ParseStructText(const std::string& InText, std::vector<FField>& Out, std::string& Error)
+bool ParseStructText(const std::string& Text, std::vector<FField>& Out, std::string& Error)
 {
-	const std::string Text = Trim(InText);
-	if (Text.size() < 2 || Text.front() != '(' || Text.back() != ')')
+	TArray<FStructTextField> Fields;
+	FString Message;
+	if (!FPropertyText::SplitStructFields(FString(Text.c_str()), TEXT("a value (Name=Value,...)"), Fields, Message))
 	{
-		Error = "expected a value in parentheses";
+		Error = *Message;
 		return false;
 	}
-	size_t i = 1;
-	const size_t End = Text.size() - 1;
-	while (i < End)
+	for (const FStructTextField& Field : Fields)
 	{
-		while (i < End && (std::isspace((unsigned char)Text[i]) || Text[i] == ','))
-		{
-			++i;
-		}
-		if (i >= End)
-		{
-			break;
-		}
-		const size_t Eq = Text.find('=', i);
-		if (Eq == std::string::npos || Eq >= End)
-		{
-			Error = "expected Name=Value";
-			return false;
-		}
-		FField Field;
-		Field.Key = Trim(Text.substr(i, Eq - i));
-		i = Eq + 1;
-		while (i < End && std::isspace((unsigned char)Text[i]))
-		{
-			++i;
-		}
-		if (i < End && Text[i] == '"')
-		{
-			const size_t Close = Text.find('"', i + 1);
-			if (Close == std::string::npos || Close >= End)
-			{
-				Error = "unterminated quotes in " + Field.Key;
-				return false;
-			}
-			Field.Value = Text.substr(i + 1, Close - i - 1);
-			i = Close + 1;
-		}
-		else if (i < End && Text[i] == '(')
-		{
-			int Depth = 0;
-			size_t j = i;
-			bool bInQuotes = false;
-			for (; j < End; ++j)
-			{
-				if (Text[j] == '"')
-				{
-					bInQuotes = !bInQuotes;
-				}
-				else if (!bInQuotes && Text[j] == '(')
-				{
-					++Depth;
-				}
-				else if (!bInQuotes && Text[j] == ')' && --Depth == 0)
-				{
-					break;
-				}
-			}
-			if (j >= End)
-			{
-				Error = "unbalanced parentheses in " + Field.Key;
-				return false;
-			}
-			Field.Value = Text.substr(i, j - i + 1);
-			i = j + 1;
-		}
-		else
-		{
-			const size_t Comma = Text.find(',', i);
-			const size_t Stop = (Comma == std::string::npos || Comma > End) ? End : Comma;
-			Field.Value = Trim(Text.substr(i, Stop - i));
-			i = Stop;
-		}
-		if (Field.Key.empty())
-		{
-			Error = "a field without a name";
-			return false;
-		}
-		Out.push_back(Field);
+		Out.push_back(FField{std::string(*Field.Name), std::string(*FPropertyText::Unquote(Field.Value))});
 	}
 	return true;
 }
 
 // "((A),(B))" -> "(A)", "(B)"
-bool SplitStructList(const std::string& InText, std::vector<std::string>& Out, std::string& Error)
+bool SplitStructList(const std::string& Text, std::vector<std::string>& Out, std::string& Error)
 {
-	const std::string Text = Trim(InText);
-	if (Text.size() < 2 || Text.front() != '(' || Text.back() != ')')
+	TArray<FString> Items;
+	FString Message;
+	const TCHAR* End = FPropertyText::ReadListItems(Text.c_str(), TEXT("a list ((...),(...))"), Items, Message);
+	if (End && *FPropertyText::SkipWhitespace(End))
 	{
-		Error = "expected a list in parentheses";
+		Message = FString::Printf(TEXT("expected the end of the list, found '%s' after it"), End);
+		End = nullptr;
+	}
+	if (!End)
+	{
+		Error = *Message;
 		return false;
 	}
-	int Depth = 0;
-	size_t Start = std::string::npos;
-	bool bInQuotes = false;
-	for (size_t i = 1; i + 1 < Text.size(); ++i)
+	for (const FString& Item : Items)
 	{
-		const char C = Text[i];
-		if (C == '"')
-		{
-			bInQuotes = !bInQuotes;
-		}
-		else if (!bInQuotes && C == '(')
-		{
-			if (Depth++ == 0)
-			{
-				Start = i;
-			}
-		}
-		else if (!bInQuotes && C == ')')
-		{
-			if (--Depth == 0)
-			{
-				Out.push_back(Text.substr(Start, i - Start + 1));
-			}
-			else if (Depth < 0)
-			{
-				Error = "unbalanced parentheses";
-				return false;
-			}
-		}
-	}
-	if (Depth != 0)
-	{
-		Error = "unbalanced parentheses";
-		return false;
+		Out.push_back(std::string(*Item));
 	}
 	return true;
 }
