@@ -45,17 +45,10 @@ static bool MayOpenWindow()
 	return false;
 }
 
-bool FEngineLoop::Init(const FLaunchOptions& InOptions, const FGameViewportOptions& InViewportOptions)
+bool FEngineLoop::Init(const FLaunchOptions& InOptions)
 {
 	Options = InOptions;
-	ViewportOptions = InViewportOptions;
-	ViewportOptions.bHeadless = ViewportOptions.bHeadless || Options.bHeadless;
-	// Both parsers read -frames; the viewport alone knows the "-frames=N" spelling and that a screenshot
-	// alone means one frame.
-	if (Options.Frames < 0 && ViewportOptions.NumFrames > 0)
-	{
-		Options.Frames = ViewportOptions.NumFrames;
-	}
+	FGameViewportOptions& ViewportOptions = Options.Viewport;
 	if (Options.bHasSeed)
 	{
 		FCrtRandom::Seed(Options.Seed);
@@ -145,7 +138,7 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions, const FGameViewportOptio
 	return Engine->LoadMap(MapName, Error);
 }
 
-void FEngineLoop::Run()
+bool FEngineLoop::Run()
 {
 	const double Start = FPlatformTime::Seconds();
 	double LastFrame = Start;
@@ -164,16 +157,18 @@ void FEngineLoop::Run()
 	// The last frame (and its screenshot) is finished before the report says what was written.
 	FlushRenderingCommands();
 	WallSeconds = FPlatformTime::Seconds() - Start;
-	PrintReport();
+	return PrintReport();
 }
 
-void FEngineLoop::PrintReport() const
+bool FEngineLoop::PrintReport() const
 {
 	const UWorld* World = Engine ? Engine->GetWorld() : nullptr;
 	if (!World)
 	{
-		return;
+		return true;
 	}
+	const FGameViewportOptions& ViewportOptions = Options.Viewport;
+	bool bGaveWhatWasAsked = true;
 	const TArray<AActor*> Actors = World->GetActors();
 	const double MeanStep = FramesRun > 0 ? GameSeconds / FramesRun : 0.0;
 	std::printf("BrennGame: ran map '%s' %s: %d frames of %s%.4f s (%.2f s of game time) in %.2f s\n",
@@ -193,11 +188,14 @@ void FEngineLoop::PrintReport() const
 		{
 			std::printf("  screenshot %s\n", *ViewportOptions.ScreenshotPath);
 		}
+		else if (ScreenshotError.IsEmpty())
+		{
+			std::printf("  no screenshot: the run ended before frame %d\n", ViewportOptions.NumFrames);
+		}
 		else
 		{
-			std::printf("  no screenshot: %s\n",
-				ScreenshotError.IsEmpty() ? *FString::Printf(TEXT("the run ended before frame %d"), ViewportOptions.NumFrames)
-										  : *ScreenshotError);
+			std::fprintf(stderr, "BrennGame: -screenshot %s: %s\n", *ViewportOptions.ScreenshotPath, *ScreenshotError);
+			bGaveWhatWasAsked = false;
 		}
 	}
 	if (const AGameModeBase* GameMode = World->GetAuthGameMode())
@@ -242,6 +240,7 @@ void FEngineLoop::PrintReport() const
 	std::printf("  %d actors: %s\n", Actors.Num(), *Summary);
 	std::printf("  %llu actor and component ticks\n", static_cast<unsigned long long>(World->GetTickTaskManager().GetNumTicksExecuted()));
 	std::printf("  %d garbage collections\n", Engine->GetNumGarbageCollections());
+	return bGaveWhatWasAsked;
 }
 
 void FEngineLoop::Exit()

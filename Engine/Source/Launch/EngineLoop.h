@@ -12,19 +12,20 @@ class FEngineLoop
 {
 public:
 	// False (with the message printed) when start-up failed; the exit code is then 1.
-	bool Init(const FLaunchOptions& InOptions, const FGameViewportOptions& InViewportOptions);
-	// Runs frames until the frame count is reached or the player quits (window closed, Escape).
-	void Run();
+	bool Init(const FLaunchOptions& InOptions);
+	// Runs frames until the frame count is reached or the player quits (window closed, Escape). False
+	// when the run did not give what was asked of it (a screenshot that could not be written).
+	bool Run();
 	// Safe after a failed Init.
 	void Exit();
 
 	bool IsHeadless() const { return bHeadless; }
 
 private:
-	void PrintReport() const;
+	// False when a screenshot was asked for and could not be written.
+	bool PrintReport() const;
 
 	FLaunchOptions Options;
-	FGameViewportOptions ViewportOptions;
 	FGameViewport Viewport;
 	UEngine* Engine = nullptr;
 	FString MapName;

@@ -1,6 +1,5 @@
 #include "CoreMinimal.h"
 #include "EngineLoop.h"
-#include "GameViewport.h"
 #include "LaunchOptions.h"
 
 #include <cstdio>
@@ -8,9 +7,8 @@
 int main(int argc, char** argv)
 {
 	FLaunchOptions Options;
-	FGameViewportOptions ViewportOptions;
 	FString Error;
-	if (!Options.Parse(argc, argv, Error) || !FGameViewportOptions::Parse(argc, argv, ViewportOptions, Error))
+	if (!Options.Parse(argc, argv, Error))
 	{
 		std::fprintf(stderr, "BrennGame: %s\n%s\n", *Error, FLaunchOptions::Usage());
 		return 2;
@@ -21,12 +19,12 @@ int main(int argc, char** argv)
 		return 0;
 	}
 	FEngineLoop Loop;
-	if (!Loop.Init(Options, ViewportOptions))
+	if (!Loop.Init(Options))
 	{
 		Loop.Exit();
 		return 1;
 	}
-	Loop.Run();
+	const bool bRanAsAsked = Loop.Run();
 	Loop.Exit();
-	return 0;
+	return bRanAsAsked ? 0 : 1;
 }

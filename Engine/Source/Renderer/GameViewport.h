@@ -17,24 +17,16 @@ enum class EViewportMode : uint8
 	NullRHI,  // nothing is drawn
 };
 
-// How the game shows its frames, from the command line.
+// How the game shows its frames (the game's command line fills these).
 struct FGameViewportOptions
 {
-	bool bNullRHI = false;                       // -nullrhi
-	bool bHeadless = false;                      // -headless (also chosen when there is no display)
-	bool bSingleThreaded = false;                // -onethread: render commands run inline on the game thread
-	FIntPoint Resolution = FIntPoint(1280, 720); // -ResX=W -ResY=H (or -res=WxH)
-	FString ScreenshotPath;                      // -screenshot PATH (or -screenshot=PATH): PNG of the last frame
-	int32 NumFrames = 0;                         // -frames N (or -frames=N): frames to run, 0 for no limit; a screenshot alone means 1
+	bool bNullRHI = false;                       // nothing is drawn
+	bool bHeadless = false;                      // no window (also chosen when there is no display)
+	bool bSingleThreaded = false;                // render commands run inline on the game thread
+	FIntPoint Resolution = FIntPoint(1280, 720); // of the window or the headless target
+	FString ScreenshotPath;                      // a PNG of the last frame, when set
+	int32 NumFrames = 0;                         // frames to run, 0 for no limit; the screenshot is of the last one
 	FString Title = TEXT("BrennGame");
-
-	// Reads the options; arguments it does not know are left to others. False with a message naming the
-	// argument when a value is missing or malformed.
-	static bool Parse(int32 ArgC, const char* const* ArgV, FGameViewportOptions& Out, FString& OutError);
-	// How many arguments from ArgV[Index] on are this parser's (the option and its value): 0 when
-	// ArgV[Index] is not one of its options. For command-line parsers that reject what they do not know.
-	// -frames and -headless are counted too, as both parsers may read them.
-	static int32 CountViewportArguments(int32 ArgC, const char* const* ArgV, int32 Index);
 };
 
 // The game's viewport: picks the window, headless or null RHI, starts the rendering thread, and draws

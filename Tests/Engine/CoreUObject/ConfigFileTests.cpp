@@ -167,3 +167,19 @@ TEST(ConfigCache, ReportsMalformedLinesWithTheFileRelativeToTheRoot)
 	EXPECT_TRUE(GConfig->GetErrors()[0].StartsWith(TEXT("Config/DefaultEngine.ini:3: expected 'Key=Value'"))) << *GConfig->GetErrors()[0];
 	EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1);
 }
+
+TEST(ConfigCache, AFileWithANulByteIsRefusedWholeNamingItsLine)
+{
+	FTestProjectRoot Project;
+	Project.Write("Engine/Config/BaseEngine.ini", "[Section]\nBase=1\n");
+	Project.Write("Config/DefaultEngine.ini", std::string("[Section]\nGood=1\nHalf=2\0\nLost=3\n", 32));
+	FLogCapture Log;
+	int32 Value = 0;
+	EXPECT_TRUE(GConfig->GetInt(TEXT("Section"), TEXT("Base"), Value, GEngineIni)) << "the other layers still apply";
+	EXPECT_FALSE(GConfig->GetInt(TEXT("Section"), TEXT("Good"), Value, GEngineIni)) << "nothing of the refused file";
+	EXPECT_FALSE(GConfig->GetInt(TEXT("Section"), TEXT("Lost"), Value, GEngineIni));
+	ASSERT_EQ(GConfig->GetErrors().Num(), 1);
+	EXPECT_TRUE(GConfig->GetErrors()[0].StartsWith(TEXT("Config/DefaultEngine.ini:3: the file holds a NUL byte")))
+		<< *GConfig->GetErrors()[0];
+	EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1);
+}

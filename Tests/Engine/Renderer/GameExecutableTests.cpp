@@ -92,6 +92,8 @@ int ColourDistance(const unsigned char* A, const unsigned char* B)
 TEST(GameExecutable, ABadCommandLineStopsWithOneMessageNamingTheArgument)
 {
 	const std::string BadScript = WriteTempFile("launch-bad-input.txt", "0 down W\n3 jump W\n");
+	const std::string NulScript = WriteTempFile("launch-nul-input.txt", std::string("0 down W\n2 up\0W\n", 16));
+	const std::string Folder = ::testing::TempDir();
 	struct FCase
 	{
 		std::vector<std::string> Args;
@@ -107,6 +109,10 @@ TEST(GameExecutable, ABadCommandLineStopsWithOneMessageNamingTheArgument)
 		{{"-input"}, 2, "-input", true},
 		{{"-nullrhi", "-input", "/nonexistent/run.txt"}, 1, "/nonexistent/run.txt", false},
 		{{"-nullrhi", "-input", BadScript}, 1, "launch-bad-input.txt:2", false},
+		{{"-nullrhi", "-input", NulScript}, 1, "launch-nul-input.txt:2: the file holds a NUL byte", false},
+		{{"-nullrhi", "-input", Folder}, 1, "is a folder", false},
+		{{"-map", "-nullrhi"}, 2, "-map: a map name must follow, found the option '-nullrhi'", true},
+		{{"-nullrhi", "-map", "../../../x"}, 1, "leaves the content folder", false},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -159,6 +165,12 @@ TEST(GameExecutable, AHeadlessRunWritesAScreenshotOfTheLastFrameSeenFromThePlaye
 	EXPECT_GT(ColourDistance(At(Width / 2, 2), Black), 60);
 	EXPECT_GT(ColourDistance(At(Width / 2, Height / 2), At(Width / 2, 2)), 60);
 	stbi_image_free(Pixels);
+
+	// A screenshot that cannot be written fails the run, naming the file.
+	const std::string Unwritable = ::testing::TempDir() + "no-such-folder/launch-headless.png";
+	const FRunResult Failed = RunGame({"-headless", "-map", Map, "-frames", "2", "-res=160x96", "-screenshot", Unwritable});
+	EXPECT_EQ(Failed.ExitCode, 1) << Failed.Output;
+	EXPECT_NE(Failed.Output.find("-screenshot " + Unwritable + ": "), std::string::npos) << Failed.Output;
 }
 
 #endif // BRENN_GAME_EXECUTABLE

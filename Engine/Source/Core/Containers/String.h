@@ -2,7 +2,6 @@
 
 #include "CoreModule.h"
 #include "Containers/Array.h"
-#include "HAL/Platform.h"
 #include "Misc/CString.h"
 #include "Misc/Char.h"
 #include "Templates/TypeHash.h"

@@ -3,7 +3,6 @@
 #include "CoreModule.h"
 #include "Containers/Array.h"
 #include "Containers/String.h"
-#include "HAL/Platform.h"
 #include "Logging/LogVerbosity.h"
 
 struct FCapturedLogLine

@@ -2,7 +2,6 @@
 
 #include "CoreModule.h"
 #include "Containers/String.h"
-#include "HAL/Platform.h"
 #include "Misc/AssertionMacros.h"
 
 enum class EGuidFormats

@@ -2,7 +2,6 @@
 
 #include "CoreModule.h"
 #include "Containers/String.h"
-#include "HAL/Platform.h"
 #include "Templates/TypeHash.h"
 
 // Number suffixes as callers see them: FName(TEXT("Foo_3")).GetNumber() is 3, and FName(TEXT("Foo"), 3)

@@ -1,9 +1,9 @@
 #include "Config/ConfigFile.h"
 
 #include "Config/ProjectPaths.h"
+#include "Misc/FileHelper.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -334,14 +334,23 @@ bool FConfigFile::Combine(const FString& Text, const FString& SourceFile, TArray
 
 bool FConfigFile::CombineFromFile(const FString& Path, TArray<FString>* OutErrors)
 {
-	std::ifstream Stream(*Path, std::ios::binary);
-	if (!Stream)
+	std::error_code Ignored;
+	if (!std::filesystem::exists(std::filesystem::path(*Path), Ignored))
 	{
 		return false;
 	}
-	std::ostringstream Buffer;
-	Buffer << Stream.rdbuf();
-	return Combine(ToFString(Buffer.str()), FProjectPaths::MakeRelativeToRoot(Path), OutErrors);
+	const FString Shown = FProjectPaths::MakeRelativeToRoot(Path);
+	FString Text;
+	FString Error;
+	if (!FFileHelper::LoadFileToString(Text, Path, Shown, Error))
+	{
+		if (OutErrors)
+		{
+			OutErrors->Add(Error);
+		}
+		return false;
+	}
+	return Combine(Text, Shown, OutErrors);
 }
 
 const FConfigSection* FConfigFile::FindSection(const FString& SectionName) const

@@ -63,7 +63,8 @@ public:
 	bool Combine(const FString& Text, const FString& SourceFile, TArray<FString>* OutErrors = nullptr);
 
 	// Reads and combines a file from disk. A missing file is not an error: it returns false and adds
-	// nothing (OutErrors unchanged), so optional layers can be tried freely.
+	// nothing (OutErrors unchanged), so optional layers can be tried freely. A file that cannot be read,
+	// or that holds a NUL byte, adds nothing either and is reported in OutErrors with its line.
 	bool CombineFromFile(const FString& Path, TArray<FString>* OutErrors = nullptr);
 
 	const FConfigSection* FindSection(const FString& SectionName) const;

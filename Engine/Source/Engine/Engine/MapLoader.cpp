@@ -398,8 +398,9 @@ bool FMapLoader::ResolveMapFile(const FString& MapName, FString& OutFilename, FS
 	{
 		PackageName = FString(TEXT("/Game/Maps/")) + MapName;
 	}
-	// "/Game/Maps/Name.Name" names the same map.
-	const int32 Dot = PackageName.Find(TEXT("."), ESearchCase::CaseSensitive);
+	// "/Game/Maps/Name.Name" names the same map; dots before the last '/' ("..") are left to the checks.
+	const int32 LastSlash = PackageName.Find(TEXT("/"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
+	const int32 Dot = PackageName.Find(TEXT("."), ESearchCase::CaseSensitive, ESearchDir::FromStart, LastSlash + 1);
 	if (Dot != INDEX_NONE)
 	{
 		PackageName = PackageName.Left(Dot);

@@ -2,14 +2,13 @@
 
 #include "Input/InputFeed.h"
 #include "Input/InputLog.h"
+#include "Misc/FileHelper.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 
 FScriptedInput& FScriptedInput::Insert(const FEvent& Event)
 {
@@ -265,18 +264,8 @@ bool FScriptedInput::Parse(const FString& Text, const FString& SourceName, FScri
 bool FScriptedInput::LoadFromFile(const FString& Path, FScriptedInput& OutInput, FString* OutError)
 {
 	FString Error;
-	std::ifstream File(*Path, std::ios::binary);
-	bool bOk = false;
-	if (!File)
-	{
-		Error = FString::Printf(TEXT("%s: cannot open the scripted input file"), *Path);
-	}
-	else
-	{
-		std::stringstream Buffer;
-		Buffer << File.rdbuf();
-		bOk = Parse(FString(Buffer.str().c_str()), Path, OutInput, Error);
-	}
+	FString Text;
+	const bool bOk = FFileHelper::LoadFileToString(Text, Path, Path, Error) && Parse(Text, Path, OutInput, Error);
 	if (!bOk)
 	{
 		UE_LOG(LogInput, Error, TEXT("%s"), *Error);
