@@ -23,6 +23,8 @@ function(brenn_tests name folder)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${folder} ${CMAKE_SOURCE_DIR}/Tests/Common)
   target_link_libraries(${name} PRIVATE brenn_options ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  # Tests/Common/TestObjectSystem.h starts the object system before the first test of a test program.
+  target_compile_definitions(${name} PRIVATE BRENN_TEST_PROGRAM=1)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "BRENN_ROOT=${CMAKE_SOURCE_DIR}"

@@ -11,6 +11,8 @@
 #include "Serialization/AssetDocument.h"
 #include "UObject/Object.h"
 #include "UObject/Reflection.h"
+#include "TestObjectSystem.h"
+#include "TestTempFolder.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <benchmark/benchmark.h>
@@ -54,15 +56,14 @@ namespace
 {
 constexpr int32 NumVertices = 10000;
 
+// A project root of the benchmark's own for the life of the process, holding the two saved meshes.
 struct FBenchProject
 {
 	FBenchProject()
 	{
-		std::string Template = (std::filesystem::temp_directory_path() / "brenn-bench-XXXXXX").string();
-		Root = mkdtemp(Template.data());
-		std::filesystem::create_directories(Root / "Content");
-		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
-		ProcessNewlyLoadedUObjects();
+		std::filesystem::create_directories(Folder.Root / "Content");
+		FProjectPaths::SetRootDir(Folder.Path());
+		StartObjectSystem();
 
 		UBenchMesh* Mesh = NewObject<UBenchMesh>();
 		Mesh->Vertices.SetNum(NumVertices);
@@ -78,12 +79,7 @@ struct FBenchProject
 		FAssetSaver::SaveObject(Mesh, TEXT("/Game/Bench/MeshJson.MeshJson"), EAssetFileFormat::Json);
 		FAssetSaver::SaveObject(Mesh, TEXT("/Game/Bench/MeshCbor.MeshCbor"), EAssetFileFormat::Cbor);
 	}
-	~FBenchProject()
-	{
-		std::error_code Error;
-		std::filesystem::remove_all(Root, Error);
-	}
-	std::filesystem::path Root;
+	FTestTempFolder Folder{"brenn-bench"};
 };
 
 FBenchProject& Project()
@@ -118,7 +114,7 @@ void LoadMesh(benchmark::State& State, const TCHAR* Path, const TCHAR* PackageNa
 void ParseOnly(benchmark::State& State, const char* File)
 {
 	Project();
-	const std::filesystem::path Path = Project().Root / "Content" / "Bench" / File;
+	const std::filesystem::path Path = Project().Folder.Root / "Content" / "Bench" / File;
 	std::ifstream Stream(Path, std::ios::binary);
 	const std::vector<uint8> Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
 	for (auto _ : State)

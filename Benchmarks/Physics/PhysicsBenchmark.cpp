@@ -10,7 +10,7 @@
 #include "Physics/CollisionProfiles.h"
 #include "Physics/PhysScene.h"
 #include "Physics/Private/PhysSceneImpl.h"
-#include "UObject/UObjectGlobals.h"
+#include "TestObjectSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -191,7 +191,7 @@ struct FCharacterWorld
 
 	FCharacterWorld()
 	{
-		ProcessNewlyLoadedUObjects();
+		StartObjectSystem();
 		World = UWorld::CreateWorld(EWorldType::Game, FName(TEXT("CharacterBenchmark")));
 		World->InitWorld();
 		World->InitializeActorsForPlay();

@@ -2,8 +2,6 @@
 // path, and the same triangles drawn by a bare OpenGL loop from one buffer with the same shader.
 // Run: build/<dir>/bin/RenderingBenchmark  (prints both frame times and their ratio)
 
-#include "Misc/ConfigCacheIni.h"
-#include "Modules/ModuleManager.h"
 #include "OpenGL/EGLOffscreenContext.h"
 #include "OpenGL/OpenGLDynamicRHI.h"
 #include "Rendering/PrimitiveUniformShaderParameters.h"
@@ -13,7 +11,7 @@
 #include "Scene.h"
 #include "Shaders/ShaderSources.h"
 #include "TestMeshComponent.h"
-#include "UObject/UObjectGlobals.h"
+#include "TestObjectSystem.h"
 #include "ViewUniformShaderParameters.h"
 
 #include <benchmark/benchmark.h>
@@ -73,9 +71,7 @@ struct FBenchmarkRHI
 
 	FBenchmarkRHI()
 	{
-		FModuleManager::Get().LoadAllStaticallyLinkedModules();
-		ProcessNewlyLoadedUObjects();
-		GConfig->InitializeConfigSystem();
+		StartObjectSystem();
 		FString Reason;
 		std::unique_ptr<FEGLOffscreenContext> Context = FEGLOffscreenContext::Create(FIntPoint(ViewWidth, ViewHeight), Reason);
 		if (!Context)

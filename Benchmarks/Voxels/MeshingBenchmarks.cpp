@@ -1,7 +1,6 @@
 #include "GreedyMeshingAlgorithm.h"
 #include "OutsideFacesMeshingAlgorithm.h"
-#include "UObject/Package.h"
-#include "UObject/UObjectGlobals.h"
+#include "TestObjectSystem.h"
 #include "VoxelMesh.h"
 
 #include <benchmark/benchmark.h>
@@ -12,17 +11,6 @@
 namespace
 {
 constexpr int32 Size = 64;
-
-void StartObjects()
-{
-	static const bool bStarted = []
-	{
-		UPackage::StaticClass();
-		ProcessNewlyLoadedUObjects();
-		return true;
-	}();
-	(void)bStarted;
-}
 
 // Rolling hills: stone below, then earth, then a grass top, up to about three quarters of the height.
 UVoxelMesh* MakeTerrain()
@@ -63,7 +51,7 @@ UVoxelMesh* MakeRandom()
 
 UVoxelMesh* Model(int64 Kind)
 {
-	StartObjects();
+	StartObjectSystem();
 	static UVoxelMesh* Terrain = MakeTerrain();
 	static UVoxelMesh* Noise = MakeRandom();
 	return Kind == 0 ? Terrain : Noise;

@@ -7,7 +7,7 @@
 //   {
 //       AMyActor* Actor = Spawn<AMyActor>(FVector(100.f, 0.f, 0.f));
 //       Tick(10);                                  // ten frames of FixedStep seconds
-//       EXPECT_TRUE(LoadMap(TEXT("TestMap")));     // a map of Content/Maps, or a .json path
+//       EXPECT_TRUE(LoadMap(TEXT("Demo")));        // a map of Content/Maps, or a .json path
 //   }
 //
 // Every test gets a fresh engine (GEngine), game instance and world: an empty world has a game mode
@@ -25,8 +25,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerController.h"
 #include "Math/CrtRandom.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Modules/ModuleManager.h"
+#include "TestObjectSystem.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
@@ -37,23 +36,8 @@ public:
 	// Seconds of game time per frame.
 	float FixedStep = 1.f / 60.f;
 
-	// Object system, modules and config, once per process.
-	static void StartupObjectSystem()
-	{
-		static bool bStarted = false;
-		if (!bStarted)
-		{
-			bStarted = true;
-			GConfig->InitializeConfigSystem();
-			FModuleManager::Get().LoadAllStaticallyLinkedModules();
-			ProcessNewlyLoadedUObjects();
-		}
-		else
-		{
-			// Types registered by code loaded since (test-only classes) are built now.
-			ProcessNewlyLoadedUObjects();
-		}
-	}
+	// Object system, modules and config, once per process (StartObjectSystem, TestObjectSystem.h).
+	static void StartupObjectSystem() { StartObjectSystem(); }
 
 	// A new engine with an empty world (MapName empty) or the map; false with the message otherwise.
 	bool Start(const FString& MapName = FString(), FString* OutError = nullptr)

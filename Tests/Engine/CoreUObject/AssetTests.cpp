@@ -5,6 +5,8 @@
 #include "Serialization/AssetDocument.h"
 #include "Serialization/CustomVersion.h"
 #include "Serialization/JsonPropertySerializer.h"
+#include "Assets/PackageName.h"
+#include "TestObjectSystem.h"
 #include "TestProjectRoot.h"
 #include "UObject/Properties.h"
 #include "UObject/UObjectGlobals.h"

@@ -1,6 +1,7 @@
 #include "AssetTestTypes.h"
 #include "Logging/LogCapture.h"
 #include "Misc/ConfigCacheIni.h"
+#include "TestObjectSystem.h"
 #include "TestProjectRoot.h"
 #include "UObject/UObjectGlobals.h"
 

@@ -1,6 +1,7 @@
 #include "AssetTestTypes.h"
 #include "Assets/AssetLoader.h"
 #include "Logging/LogCapture.h"
+#include "TestObjectSystem.h"
 #include "TestProjectRoot.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/UObjectIterator.h"

@@ -1,4 +1,4 @@
-#include "ObjectTestEnvironment.h"
+#include "TestObjectSystem.h"
 #include "TestObjects.h"
 
 #include "UObject/Class.h"

@@ -1,4 +1,5 @@
 #include "AssetTestTypes.h"
+#include "TestObjectSystem.h"
 #include "TestProjectRoot.h"
 #include "UObject/PropertyText.h"
 #include "UObject/Properties.h"

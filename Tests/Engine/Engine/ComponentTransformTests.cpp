@@ -1,4 +1,5 @@
 #include "FrameworkTestTypes.h"
+#include "TestBlockActor.h"
 #include "WorldFixture.h"
 
 #include "Components/CapsuleComponent.h"
@@ -161,7 +162,7 @@ TEST_F(ComponentTransform, RegisteredPrimitivesWithCollisionHaveABodyUntilUnregi
 	FPhysScene* Scene = GetWorld()->GetPhysicsScene();
 	ASSERT_NE(Scene, nullptr);
 	const int32 Before = Scene->GetNumBodies();
-	ATestBlockerActor* Blocker = Spawn<ATestBlockerActor>();
+	ATestBlockActor* Blocker = Spawn<ATestBlockActor>();
 	EXPECT_EQ(Scene->GetNumBodies(), Before + 1);
 	EXPECT_TRUE(Blocker->Box->HasValidPhysicsState());
 
@@ -176,7 +177,7 @@ TEST_F(ComponentTransform, RegisteredPrimitivesWithCollisionHaveABodyUntilUnregi
 
 TEST_F(ComponentTransform, AMovedBodyAnswersTracesWhereItNowIs)
 {
-	ATestBlockerActor* Blocker = Spawn<ATestBlockerActor>(FVector(1000.f, 0.f, 0.f));
+	ATestBlockActor* Blocker = Spawn<ATestBlockActor>(FVector(1000.f, 0.f, 0.f));
 	FHitResult Hit;
 	const FVector Start(-500.f, 0.f, 0.f);
 	const FVector End(500.f, 0.f, 0.f);
@@ -189,8 +190,8 @@ TEST_F(ComponentTransform, AMovedBodyAnswersTracesWhereItNowIs)
 
 TEST_F(ComponentTransform, ASweepingMoveStopsAtTheFirstBlock)
 {
-	Spawn<ATestBlockerActor>(FVector(500.f, 0.f, 0.f));
-	ATestBlockerActor* Mover = Spawn<ATestBlockerActor>(FVector(0.f, 0.f, 0.f));
+	Spawn<ATestBlockActor>(FVector(500.f, 0.f, 0.f));
+	ATestBlockActor* Mover = Spawn<ATestBlockActor>(FVector(0.f, 0.f, 0.f));
 	Mover->Box->SetBoxExtent(FVector(10.f, 10.f, 10.f));
 	FHitResult Hit;
 	Mover->SetActorLocation(FVector(1000.f, 0.f, 0.f), true, &Hit);

@@ -165,19 +165,6 @@ ATestSceneActor::ATestSceneActor()
 	Box->SetCollisionProfileName(FName(TEXT("NoCollision")));
 }
 
-REGISTER_CLASS(ATestBlockerActor, "/Script/EngineTests", CLASS_None)
-{
-	Builder.Property("Box", &ATestBlockerActor::Box);
-}
-
-ATestBlockerActor::ATestBlockerActor()
-{
-	Box = CreateDefaultSubobject<UBoxComponent>(FName(TEXT("Box")));
-	Box->InitBoxExtent(FVector(100.f, 100.f, 100.f));
-	Box->SetCollisionProfileName(FName(TEXT("BlockAll")));
-	RootComponent = Box;
-}
-
 REGISTER_CLASS(ATestPawn, "/Script/EngineTests", CLASS_None)
 {
 	Builder.Property("Root", &ATestPawn::Root);

@@ -104,17 +104,6 @@ public:
 	UPROPERTY() int32 Count = 0;
 };
 
-// A blocking box of half extent 100, for spawn collision tests.
-UCLASS()
-class ATestBlockerActor : public AActor
-{
-	GENERATED_CLASS(ATestBlockerActor, AActor)
-public:
-	ATestBlockerActor();
-
-	UPROPERTY() UBoxComponent* Box = nullptr;
-};
-
 // A pawn with a root and a logging life.
 UCLASS()
 class ATestPawn : public APawn

@@ -1,4 +1,5 @@
 #include "FrameworkTestTypes.h"
+#include "TestBlockActor.h"
 #include "WorldFixture.h"
 
 #include "Engine/Level.h"
@@ -173,7 +174,7 @@ TEST_F(WorldSpawn, RefusedSpawnsReturnNone)
 
 TEST_F(WorldSpawn, CollisionHandlingDecidesAboutABlockedSpot)
 {
-	Spawn<ATestBlockerActor>(FVector(0.f, 0.f, 0.f));
+	Spawn<ATestBlockActor>(FVector(0.f, 0.f, 0.f));
 	struct FCase
 	{
 		ESpawnActorCollisionHandlingMethod Method;
@@ -190,7 +191,7 @@ TEST_F(WorldSpawn, CollisionHandlingDecidesAboutABlockedSpot)
 	{
 		FActorSpawnParameters Parameters;
 		Parameters.SpawnCollisionHandlingOverride = Case.Method;
-		ATestBlockerActor* Actor = Spawn<ATestBlockerActor>(FVector(50.f, 0.f, 0.f), FRotator::ZeroRotator, Parameters);
+		ATestBlockActor* Actor = Spawn<ATestBlockActor>(FVector(50.f, 0.f, 0.f), FRotator::ZeroRotator, Parameters);
 		EXPECT_EQ(Actor != nullptr, Case.bSpawns) << int32(Case.Method);
 		if (Actor)
 		{
@@ -202,9 +203,9 @@ TEST_F(WorldSpawn, CollisionHandlingDecidesAboutABlockedSpot)
 
 TEST_F(WorldSpawn, TheActorsOwnHandlingAppliesWithoutAnOverride)
 {
-	Spawn<ATestBlockerActor>();
-	GetMutableDefault<ATestBlockerActor>()->SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding;
-	EXPECT_EQ(Spawn<ATestBlockerActor>(FVector(20.f, 0.f, 0.f)), nullptr);
-	EXPECT_NE(Spawn<ATestBlockerActor>(FVector(1000.f, 0.f, 0.f)), nullptr) << "a free spot";
-	GetMutableDefault<ATestBlockerActor>()->SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	Spawn<ATestBlockActor>();
+	GetMutableDefault<ATestBlockActor>()->SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding;
+	EXPECT_EQ(Spawn<ATestBlockActor>(FVector(20.f, 0.f, 0.f)), nullptr);
+	EXPECT_NE(Spawn<ATestBlockActor>(FVector(1000.f, 0.f, 0.f)), nullptr) << "a free spot";
+	GetMutableDefault<ATestBlockActor>()->SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
 }

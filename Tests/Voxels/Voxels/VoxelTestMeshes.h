@@ -2,9 +2,8 @@
 
 // Voxel meshes built in code for the plug-in's tests.
 
+#include "TestObjectSystem.h"
 #include "VoxelMesh.h"
-#include "UObject/Package.h"
-#include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +28,7 @@ inline void PrintTo(const FColor& C, std::ostream* Out)
 class VoxelTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		UPackage::StaticClass();
-		ProcessNewlyLoadedUObjects();
-	}
+	void SetUp() override { StartObjectSystem(); }
 };
 
 struct FTestCell

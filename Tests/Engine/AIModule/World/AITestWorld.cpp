@@ -3,19 +3,7 @@
 #include "Components/CapsuleComponent.h"
 #include "Physics/CollisionProfiles.h"
 #include "UObject/Reflection.h"
-#include "UObject/UObjectGlobals.h"
-
-REGISTER_CLASS(ANavTestBlock, "/Script/AIModuleTests", CLASS_None)
-{
-	Builder.Property("Box", &ANavTestBlock::Box);
-}
-
-ANavTestBlock::ANavTestBlock()
-{
-	Box = CreateDefaultSubobject<UBoxComponent>(TEXT("Box"));
-	Box->SetCollisionProfileName(FName(TEXT("BlockAll")));
-	SetRootComponent(Box);
-}
+#include "TestObjectSystem.h"
 
 REGISTER_CLASS(ARecordingAIController, "/Script/AIModuleTests", CLASS_None)
 {
@@ -38,7 +26,7 @@ REGISTER_CLASS(UMoveCompletedListener, "/Script/AIModuleTests", CLASS_None)
 
 FAITestWorld::FAITestWorld()
 {
-	ProcessNewlyLoadedUObjects();
+	StartObjectSystem();
 	FCollisionProfiles::Get().ResetToBuiltIn();
 	World = UWorld::CreateWorld(EWorldType::Game, FName(TEXT("AITestWorld")));
 	World->InitWorld();
@@ -74,10 +62,10 @@ bool FAITestWorld::TickUntilCompleted(ARecordingAIController* Controller, FAIReq
 	return FindCompletion(Controller, RequestID) != nullptr;
 }
 
-ANavTestBlock* FAITestWorld::AddBlock(const FVector& Min, const FVector& Max)
+ATestBlockActor* FAITestWorld::AddBlock(const FVector& Min, const FVector& Max)
 {
 	const FBox Box(Min, Max);
-	ANavTestBlock* Block = World->SpawnActor<ANavTestBlock>(Box.GetCenter(), FRotator(0.f, 0.f, 0.f));
+	ATestBlockActor* Block = World->SpawnActor<ATestBlockActor>(Box.GetCenter(), FRotator(0.f, 0.f, 0.f));
 	Block->Box->SetBoxExtent(Box.GetExtent());
 	return Block;
 }

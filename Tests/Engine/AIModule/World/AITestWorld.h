@@ -4,7 +4,7 @@
 // controller that records every completed move.
 
 #include "AIController.h"
-#include "Components/BoxComponent.h"
+#include "TestBlockActor.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/Character.h"
@@ -12,15 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-UCLASS()
-class ANavTestBlock : public AActor
-{
-	GENERATED_CLASS(ANavTestBlock, AActor)
-public:
-	ANavTestBlock();
-	UPROPERTY() UBoxComponent* Box = nullptr;
-};
 
 // Keeps what OnMoveCompleted hears, and whether its base version ran.
 UCLASS()
@@ -69,7 +60,7 @@ struct FAITestWorld : public ::testing::Test
 	// Ticks until the controller has heard of RequestID finishing, at most MaxSeconds; true when it did.
 	bool TickUntilCompleted(ARecordingAIController* Controller, FAIRequestID RequestID, float MaxSeconds);
 	// A box that blocks everything, from Min to Max.
-	ANavTestBlock* AddBlock(const FVector& Min, const FVector& Max);
+	ATestBlockActor* AddBlock(const FVector& Min, const FVector& Max);
 	// A 40 m floor with its top at Z = 0.
 	void AddFloor();
 	// A character standing on the floor at (X, Y), possessed by a recording AI controller.

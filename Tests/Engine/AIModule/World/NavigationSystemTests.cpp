@@ -8,7 +8,7 @@
 #include "Physics/BodySetup.h"
 #include "Physics/Interface_CollisionDataProvider.h"
 #include "UObject/Reflection.h"
-#include "UObject/UObjectGlobals.h"
+#include "TestObjectSystem.h"
 
 // A primitive whose collision is a body setup: a convex pillar, or (bTriangleMesh) a box of triangles
 // served through the collision-data interface, wound inwards and marked double sided.
@@ -216,7 +216,7 @@ TEST_F(NavigationSystem, BadSettingsAreReportedWithTheirConfigSectionAndField)
 
 TEST(NavigationSettings, ComeFromTheEngineConfigSection)
 {
-	ProcessNewlyLoadedUObjects();
+	StartObjectSystem();
 	const TCHAR* Section = TEXT("/Script/AIModule.RecastNavMesh");
 	GConfig->SetString(Section, TEXT("CellSize"), TEXT("25.0"), TEXT("Engine"));
 	GConfig->SetString(Section, TEXT("AgentRadius"), TEXT("42.0"), TEXT("Engine"));

@@ -7,8 +7,8 @@ using CollisionWorldTraces = FPhysicsTestWorld;
 
 TEST_F(CollisionWorldTraces, ATraceNamesTheActorAndComponentItHitsAndPassesAnIgnoredActor)
 {
-	ATestBlock* Near = AddBlock(FVector(300.f, 0.f, 0.f), FVector(20.f, 50.f, 50.f));
-	ATestBlock* Far = AddBlock(FVector(600.f, 0.f, 0.f), FVector(20.f, 50.f, 50.f));
+	ATestBlockActor* Near = AddBlock(FVector(300.f, 0.f, 0.f), FVector(20.f, 50.f, 50.f));
+	ATestBlockActor* Far = AddBlock(FVector(600.f, 0.f, 0.f), FVector(20.f, 50.f, 50.f));
 	FHitResult Hit;
 	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0.f), FVector(1000.f, 0.f, 0.f), ECC_Visibility));
 	EXPECT_EQ(Hit.GetActor(), Near);
@@ -28,7 +28,7 @@ TEST_F(CollisionWorldTraces, ATraceNamesTheActorAndComponentItHitsAndPassesAnIgn
 
 TEST_F(CollisionWorldTraces, TracesAnswerByChannelAsTheComponentsResponsesSay)
 {
-	ATestBlock* Block = AddBlock(FVector(300.f, 0.f, 0.f), FVector(20.f, 50.f, 50.f));
+	ATestBlockActor* Block = AddBlock(FVector(300.f, 0.f, 0.f), FVector(20.f, 50.f, 50.f));
 	ACharacter* Character = AddCharacter(FVector(600.f, 0.f, 0.f));
 	Block->Box->SetCollisionResponseToChannel(ECC_GameTraceChannel1, ECR_Ignore);
 
@@ -56,7 +56,7 @@ TEST_F(CollisionWorldTraces, TracesAnswerByChannelAsTheComponentsResponsesSay)
 
 TEST_F(CollisionWorldTraces, BodiesFollowTheirComponentsWhenTheyMove)
 {
-	ATestBlock* Block = AddBlock(FVector(300.f, 0.f, 0.f), FVector(20.f, 50.f, 50.f));
+	ATestBlockActor* Block = AddBlock(FVector(300.f, 0.f, 0.f), FVector(20.f, 50.f, 50.f));
 	Block->SetActorLocation(FVector(300.f, 500.f, 0.f));
 	EXPECT_FALSE(World->LineTraceTestByChannel(FVector(0.f), FVector(1000.f, 0.f, 0.f), ECC_Visibility));
 	FHitResult Hit;

@@ -22,8 +22,8 @@ TEST_F(ProjectileMovement, StartsAtInitialSpeedAlongTheActorsForward)
 
 TEST_F(ProjectileMovement, BouncesOffAWallThenStopsOnATarget)
 {
-	ATestBlock* Wall = AddBlock(FVector(550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f));    // face at x = 500
-	ATestBlock* Target = AddBlock(FVector(-550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f)); // face at x = -500
+	ATestBlockActor* Wall = AddBlock(FVector(550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f));    // face at x = 500
+	ATestBlockActor* Target = AddBlock(FVector(-550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f)); // face at x = -500
 	ATestProjectile* Projectile = AddProjectile(FVector(0.f, 0.f, 100.f), FRotator(0.f, 0.f, 0.f), 3000.f, true);
 	Projectile->Movement->Bounciness = 0.5f;
 	Projectile->Movement->Friction = 0.f;
@@ -68,8 +68,8 @@ TEST_F(ProjectileMovement, ABounceTooSlowToGoOnStops)
 
 TEST_F(ProjectileMovement, PassesThroughTheActorsItIgnoresAndFallsWithGravity)
 {
-	ATestBlock* Shooter = AddBlock(FVector(300.f, 0.f, 100.f), FVector(20.f, 200.f, 200.f));
-	ATestBlock* Target = AddBlock(FVector(850.f, 0.f, 100.f), FVector(50.f, 200.f, 400.f));
+	ATestBlockActor* Shooter = AddBlock(FVector(300.f, 0.f, 100.f), FVector(20.f, 200.f, 200.f));
+	ATestBlockActor* Target = AddBlock(FVector(850.f, 0.f, 100.f), FVector(50.f, 200.f, 400.f));
 	ATestProjectile* Projectile = AddProjectile(FVector(0.f, 0.f, 100.f), FRotator(0.f, 0.f, 0.f), 2000.f, false);
 	Projectile->Sphere->MoveIgnoreActors.Add(Shooter);
 	Projectile->Movement->ProjectileGravityScale = 1.f;

@@ -4,7 +4,7 @@
 #include "Physics/BodySetup.h"
 #include "Physics/Interface_CollisionDataProvider.h"
 #include "UObject/Reflection.h"
-#include "UObject/UObjectGlobals.h"
+#include "TestObjectSystem.h"
 
 // Hands out whatever triangles a test gives it, like a mesh component does.
 UCLASS()
@@ -40,7 +40,7 @@ struct PhysicsBodySetup : public FPhysicsTestScene
 
 	PhysicsBodySetup()
 	{
-		ProcessNewlyLoadedUObjects();
+		StartObjectSystem();
 		Provider = NewObject<UTestCollisionProvider>();
 		Setup = NewObject<UBodySetup>(Provider);
 		Setup->bDoubleSidedGeometry = true; // as voxel meshes are

@@ -3,18 +3,6 @@
 #include "UObject/Reflection.h"
 #include "UObject/UObjectGlobals.h"
 
-REGISTER_CLASS(ATestBlock, "/Script/EngineTests", CLASS_None)
-{
-	Builder.Property("Box", &ATestBlock::Box);
-}
-
-ATestBlock::ATestBlock()
-{
-	Box = CreateDefaultSubobject<UBoxComponent>(TEXT("Box"));
-	Box->SetCollisionProfileName(FName(TEXT("BlockAll")));
-	SetRootComponent(Box);
-}
-
 REGISTER_CLASS(ATestProjectile, "/Script/EngineTests", CLASS_None)
 {
 	Builder.Property("Sphere", &ATestProjectile::Sphere);
@@ -72,9 +60,9 @@ void FPhysicsTestWorld::Advance(float Seconds)
 	Tick(FMath::RoundToInt(Seconds / FixedStep));
 }
 
-ATestBlock* FPhysicsTestWorld::AddBlock(const FVector& Centre, const FVector& Extent, const char* Profile)
+ATestBlockActor* FPhysicsTestWorld::AddBlock(const FVector& Centre, const FVector& Extent, const char* Profile)
 {
-	ATestBlock* Block = World->SpawnActor<ATestBlock>(Centre, FRotator(0.f, 0.f, 0.f));
+	ATestBlockActor* Block = World->SpawnActor<ATestBlockActor>(Centre, FRotator(0.f, 0.f, 0.f));
 	Block->Box->SetBoxExtent(Extent);
 	Block->Box->SetCollisionProfileName(FName(Profile));
 	return Block;

@@ -11,21 +11,12 @@
 #include "Physics/CharacterMovementComponent.h"
 #include "Physics/CollisionProfiles.h"
 #include "Physics/ProjectileMovementComponent.h"
+#include "TestBlockActor.h"
 #include "WorldFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-// A box that blocks everything (a floor, a wall, a target).
-UCLASS()
-class ATestBlock : public AActor
-{
-	GENERATED_CLASS(ATestBlock, AActor)
-public:
-	ATestBlock();
-	UPROPERTY() UBoxComponent* Box = nullptr;
-};
 
 // A bullet: a 5 cm sphere moved by projectile movement, recording its events.
 UCLASS()
@@ -65,7 +56,7 @@ struct FPhysicsTestWorld : public FWorldFixture
 
 	// Whole frames of FixedStep for about Seconds.
 	void Advance(float Seconds);
-	ATestBlock* AddBlock(const FVector& Centre, const FVector& Extent, const char* Profile = "BlockAll");
+	ATestBlockActor* AddBlock(const FVector& Centre, const FVector& Extent, const char* Profile = "BlockAll");
 	// A character (its capsule of radius 34 and half height 88 centred at Location).
 	ACharacter* AddCharacter(const FVector& Location);
 	ATestProjectile* AddProjectile(const FVector& Location, const FRotator& Rotation, float Speed, bool bBounce);

@@ -1,5 +1,3 @@
-// Definitions of TestMeshComponent.h; included by exactly one source file of each program.
-
 #include "TestMeshComponent.h"
 #include "Materials/Material.h"
 #include "Rendering/MeshElementCollector.h"
@@ -12,7 +10,7 @@
 
 #include <cstring>
 
-REGISTER_CLASS(UTestMeshComponent, "/Script/EngineTests")
+REGISTER_CLASS(UTestMeshComponent, "/Script/TestCommon")
 {
 }
 
