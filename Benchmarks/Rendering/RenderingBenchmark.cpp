@@ -2,8 +2,7 @@
 // path, and the same triangles drawn by a bare OpenGL loop from one buffer with the same shader.
 // Run: build/<dir>/bin/RenderingBenchmark  (prints both frame times and their ratio)
 
-#include "OpenGL/EGLOffscreenContext.h"
-#include "OpenGL/OpenGLDynamicRHI.h"
+#include "OffscreenGL.h"
 #include "Rendering/PrimitiveUniformShaderParameters.h"
 #include "Rendering/SceneView.h"
 #include "RendererModule.h"
@@ -73,16 +72,13 @@ struct FBenchmarkRHI
 	{
 		StartObjectSystem();
 		FString Reason;
-		std::unique_ptr<FEGLOffscreenContext> Context = FEGLOffscreenContext::Create(FIntPoint(ViewWidth, ViewHeight), Reason);
-		if (!Context)
+		const FOpenGLDynamicRHI* RHI = FOffscreenGL::Start(FIntPoint(ViewWidth, ViewHeight), Reason);
+		if (!RHI)
 		{
 			Error = *Reason;
 			return;
 		}
-		FOpenGLDynamicRHI* RHI = new FOpenGLDynamicRHI(std::move(Context));
-		RHIInit(RHI);
 		bValid = RHI->IsValid();
-		FRendererModule::Get().SetViewportSize(FIntPoint(ViewWidth, ViewHeight));
 	}
 };
 

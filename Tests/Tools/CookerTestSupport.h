@@ -6,6 +6,7 @@
 #include "Assets/PackageName.h"
 #include "Config/ProjectPaths.h"
 #include "Physics/ConvexElem.h"
+#include "TestProjectRoot.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectIterator.h"
 #include "VoxelMesh.h"
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
@@ -27,33 +26,12 @@
 class FCookerTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		namespace fs = std::filesystem;
-		FHeadlessEngine::StartupObjectSystem();
-		Previous = FProjectPaths::RootDir();
-		std::string Template = (fs::temp_directory_path() / "brenn-cooker-XXXXXX").string();
-		Root = mkdtemp(Template.data());
-		fs::create_directory_symlink(fs::absolute(fs::path(*Previous) / "Config"), Root / "Config");
-		fs::create_directory_symlink(fs::absolute(fs::path(*Previous) / "Engine"), Root / "Engine");
-		fs::create_directories(Root / "Content");
-		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
-	}
-
-	void TearDown() override
-	{
-		UnloadContent();
-		CollectGarbage();
-		FProjectPaths::SetRootDir(Previous);
-		std::error_code Ignored;
-		std::filesystem::remove_all(Root, Ignored);
-	}
+	void SetUp() override { FHeadlessEngine::StartupObjectSystem(); }
 
 	// Forgets every content package in memory, so the next load reads the files.
-	static void UnloadContent() { FAssetLoader::UnloadAllContentPackages(); }
+	static void UnloadContent() { FTestProjectRoot::UnloadContent(); }
 
-	bool Exists(const std::string& RelativePath) const { return std::filesystem::exists(Root / RelativePath); }
-	std::filesystem::path Path(const std::string& RelativePath) const { return Root / RelativePath; }
+	bool Exists(const std::string& RelativePath) const { return Project.Exists(RelativePath); }
 
 	static FVoxelModel ParseOrFail(const std::string& Text)
 	{
@@ -64,8 +42,7 @@ protected:
 	}
 
 private:
-	FString Previous;
-	std::filesystem::path Root;
+	FTestProjectRoot Project{ETestRootConfig::Project};
 };
 
 // Empty when the hull's corners (three per triangle) form a closed surface that turns outward and holds

@@ -3,12 +3,8 @@
 #include "Assets/AssetLoader.h"
 #include "Camera/CameraModifier_CameraShake.h"
 #include "Camera/CameraTypes.h"
-#include "Config/ProjectPaths.h"
 #include "Sound/AudioDevice.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include "TestProjectRoot.h"
 
 namespace
 {
@@ -31,6 +27,13 @@ protected:
 	}
 
 	const FMinimalViewInfo& View() const { return Player->PlayerCameraManager->GetCameraCachePOV(); }
+};
+
+// The same with a project root of its own, whose content outlives the engine of the test.
+class PlayerCameraWithContent : public PlayerCamera
+{
+protected:
+	FTestProjectRoot Project{ETestRootConfig::Project};
 };
 } // namespace
 
@@ -240,22 +243,14 @@ TEST_F(PlayerCamera, ShakeOffsetsAreExpressedInTheirPlaySpace)
 	}
 }
 
-TEST_F(PlayerCamera, AShakeDataClassSetsItsOscillationsAndPlays)
+TEST_F(PlayerCameraWithContent, AShakeDataClassSetsItsOscillationsAndPlays)
 {
 	// A weapon's recoil shake as the game's data describes it: a class asset over UCameraShake.
-	const FString Previous = FProjectPaths::RootDir();
-	std::string Template = (std::filesystem::temp_directory_path() / "brenn-shake-XXXXXX").string();
-	const std::filesystem::path Root = mkdtemp(Template.data());
-	std::filesystem::create_directories(Root / "Content" / "Shakes");
-	std::ofstream(Root / "Content/Shakes/Recoil.json") << R"({"ParentClass": "/Script/Engine.CameraShake", "Defaults": {
+	Project.Write("Content/Shakes/Recoil.json", R"({"ParentClass": "/Script/Engine.CameraShake", "Defaults": {
 		"OscillationDuration": 0.25, "OscillationBlendInTime": 0.0, "OscillationBlendOutTime": 0.05,
-		"RotOscillation": {"Yaw": {"Amplitude": 2.0, "Frequency": 20.0, "InitialOffset": "EOO_OffsetZero"}}}})";
-	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+		"RotOscillation": {"Yaw": {"Amplitude": 2.0, "Frequency": 20.0, "InitialOffset": "EOO_OffsetZero"}}}})");
 	FString Error;
 	UClass* Recoil = FAssetLoader::LoadClass(UCameraShake::StaticClass(), TEXT("/Game/Shakes/Recoil.Recoil_C"), &Error);
-	FProjectPaths::SetRootDir(Previous);
-	std::error_code Ignored;
-	std::filesystem::remove_all(Root, Ignored);
 	ASSERT_NE(Recoil, nullptr) << *Error;
 
 	const UCameraShake* Defaults = GetDefault<UCameraShake>(Recoil);

@@ -1,13 +1,9 @@
 #include "WorldFixture.h"
 
 #include "Assets/AssetLoader.h"
-#include "Config/ProjectPaths.h"
 #include "Curves/CurveFloat.h"
 #include "Logging/LogCapture.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include "TestProjectRoot.h"
 
 namespace
 {
@@ -107,18 +103,13 @@ TEST(RichCurve, AddedKeysStayInTimeOrder)
 TEST(CurveFloatAsset, LoadsKeysFromItsFileAndRefusesKeysOutOfOrder)
 {
 	FHeadlessEngine::StartupObjectSystem();
-	const FString Previous = FProjectPaths::RootDir();
-	std::string Template = (std::filesystem::temp_directory_path() / "brenn-curve-XXXXXX").string();
-	const std::filesystem::path Root = mkdtemp(Template.data());
-	std::filesystem::create_directories(Root / "Content" / "Curves");
-	std::ofstream(Root / "Content/Curves/Waves.json") << R"({"Class": "/Script/Engine.CurveFloat", "Properties": {"FloatCurve": {"Keys": [
+	FTestProjectRoot Project(ETestRootConfig::Project);
+	Project.Write("Content/Curves/Waves.json", R"({"Class": "/Script/Engine.CurveFloat", "Properties": {"FloatCurve": {"Keys": [
 		{"Time": 0.0, "Value": 3.0, "InterpMode": "RCIM_Cubic"},
 		{"Time": 60.0, "Value": 1.0, "InterpMode": "RCIM_Cubic"},
-		{"Time": 120.0, "Value": 1.0}]}}})";
-	std::ofstream(Root / "Content/Curves/Shuffled.json")
-		<< R"({"Class": "/Script/Engine.CurveFloat", "Properties": {"FloatCurve": {"Keys": [
-		{"Time": 5.0, "Value": 3.0}, {"Time": 1.0, "Value": 1.0}]}}})";
-	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+		{"Time": 120.0, "Value": 1.0}]}}})");
+	Project.Write("Content/Curves/Shuffled.json", R"({"Class": "/Script/Engine.CurveFloat", "Properties": {"FloatCurve": {"Keys": [
+		{"Time": 5.0, "Value": 3.0}, {"Time": 1.0, "Value": 1.0}]}}})");
 
 	FString Error;
 	UCurveFloat* Waves = Cast<UCurveFloat>(FAssetLoader::LoadObject(UCurveFloat::StaticClass(), TEXT("/Game/Curves/Waves.Waves"), &Error));
@@ -138,10 +129,4 @@ TEST(CurveFloatAsset, LoadsKeysFromItsFileAndRefusesKeysOutOfOrder)
 	EXPECT_TRUE(Error.Contains(TEXT("Content/Curves/Shuffled.json"))) << *Error;
 	EXPECT_TRUE(Error.Contains(TEXT("FloatCurve.Keys[1]: time 1.0 comes before the time 5.0 of the key ahead of it"))) << *Error;
 	EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1);
-
-	FAssetLoader::UnloadPackage(TEXT("/Game/Curves/Waves"));
-	CollectGarbage();
-	FProjectPaths::SetRootDir(Previous);
-	std::error_code Ignored;
-	std::filesystem::remove_all(Root, Ignored);
 }

@@ -1,5 +1,5 @@
+#include "EngineTestMaps.h"
 #include "FrameworkTestTypes.h"
-#include "WorldFixture.h"
 
 #include "Engine/GameMapsSettings.h"
 #include "GameFramework/DefaultPawn.h"
@@ -12,7 +12,7 @@
 
 namespace
 {
-class Framework : public FWorldFixture
+class Framework : public FEngineTestMapsFixture
 {
 protected:
 	FString GetStartMap() const override { return TEXT("/Game/Maps/Tests/EngineTestMap"); }
@@ -49,11 +49,7 @@ TEST_F(Framework, TheGameModeBringsInAPlayerWithAHudAndAPawnAtThePlayerStart)
 
 TEST_F(Framework, AMapWithoutAPlayerStartStartsThePawnAtTheOrigin)
 {
-	const std::string Path = ::testing::TempDir() + "NoStart.json";
-	FILE* File = std::fopen(Path.c_str(), "w");
-	std::fputs("{\"Actors\": [{\"Class\": \"/Script/EngineTests.TestRecorderActor\"}]}", File);
-	std::fclose(File);
-	ASSERT_TRUE(LoadMap(FString(Path.c_str())));
+	ASSERT_TRUE(LoadMap(Project.Write("Maps/NoStart.json", "{\"Actors\": [{\"Class\": \"/Script/EngineTests.TestRecorderActor\"}]}")));
 	APlayerController* Player = GetPlayerController();
 	ASSERT_NE(Player, nullptr);
 	ADefaultPawn* Pawn = Player->GetPawn<ADefaultPawn>();
@@ -63,14 +59,10 @@ TEST_F(Framework, AMapWithoutAPlayerStartStartsThePawnAtTheOrigin)
 
 TEST_F(Framework, APlacedPawnAskingForThePlayerIsPossessedInsteadOfANewOne)
 {
-	const std::string Path = ::testing::TempDir() + "PlayerPawn.json";
-	FILE* File = std::fopen(Path.c_str(), "w");
-	std::fputs("{\"Actors\": [{\"Class\": \"/Script/Engine.PlayerStart\"},"
-			   " {\"Class\": \"/Script/EngineTests.TestPawn\", \"Name\": \"Hero\", \"Location\": [5, 6, 7],"
-			   " \"Properties\": {\"AutoPossessPlayer\": \"1\"}}]}",
-		File);
-	std::fclose(File);
-	ASSERT_TRUE(LoadMap(FString(Path.c_str())));
+	ASSERT_TRUE(LoadMap(Project.Write("Maps/PlayerPawn.json",
+		"{\"Actors\": [{\"Class\": \"/Script/Engine.PlayerStart\"},"
+		" {\"Class\": \"/Script/EngineTests.TestPawn\", \"Name\": \"Hero\", \"Location\": [5, 6, 7],"
+		" \"Properties\": {\"AutoPossessPlayer\": \"1\"}}]}")));
 	APlayerController* Player = GetPlayerController();
 	ASSERT_NE(Player, nullptr);
 	ATestPawn* Hero = Player->GetPawn<ATestPawn>();
@@ -184,13 +176,21 @@ TEST(ProjectSettings, AConfiguredClassThatDoesNotFitStopsStartUpNamingTheKey)
 TEST(ProjectSettings, StartLoadsTheDefaultMapWithTheConfiguredClasses)
 {
 	FHeadlessEngine::StartupObjectSystem();
-	const UGameMapsSettings* Settings = UGameMapsSettings::Get();
-	EXPECT_EQ(Settings->GameDefaultMap, FString(TEXT("/Game/Maps/TestMap"))) << "from Config/DefaultEngine.ini";
+	UGameMapsSettings* Settings = GetMutableDefault<UGameMapsSettings>();
+	EXPECT_EQ(Settings->GameDefaultMap, FString(TEXT("/Game/Maps/Demo"))) << "from Config/DefaultEngine.ini";
+	// The demo map needs the voxel plug-in, which this program does not load: the engine's test map stands in.
+	FTestProjectRoot Project(ETestRootConfig::Project);
+	Project.CopyIntoContent("Tests/Engine/Engine/Maps", "Maps/Tests");
+	const FString DefaultMap = Settings->GameDefaultMap;
+	Settings->GameDefaultMap = TEXT("/Game/Maps/Tests/EngineTestMap");
 	UEngine* Engine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass());
 	FString Error;
 	ASSERT_TRUE(Engine->Init(Error)) << *Error;
 	EXPECT_EQ(GEngine, Engine);
-	ASSERT_TRUE(Engine->Start(Error)) << *Error;
+	EXPECT_TRUE(Engine->Start(Error)) << *Error;
+	Settings->GameDefaultMap = DefaultMap;
+	ASSERT_NE(Engine->GetWorld(), nullptr);
+	EXPECT_EQ(Engine->GetWorld()->GetName(), FString(TEXT("EngineTestMap")));
 	EXPECT_NE(Engine->GetWorld()->GetFirstPlayerController(), nullptr);
 	EXPECT_TRUE(Engine->GetGameInstance()->IsA(UGameInstance::StaticClass()));
 	Engine->Shutdown();

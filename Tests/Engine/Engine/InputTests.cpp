@@ -8,6 +8,7 @@
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemComponent.h"
 #include "Sound/SoundWave.h"
+#include "TestTempFolder.h"
 
 #include <cstdio>
 
@@ -369,10 +370,24 @@ TEST(ScriptedInput, ReadsATimelineAndRefusesABadLineByLineAndField)
 		EXPECT_EQ(Kept.Num(), 1) << "a refused file changes nothing";
 	}
 
-	FLogCapture Log;
-	EXPECT_FALSE(FScriptedInput::LoadFromFile(TEXT("/nonexistent/run.txt"), Script, &Error));
-	EXPECT_TRUE(Error.Contains(TEXT("/nonexistent/run.txt")));
-	EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1);
+	// Files that are no timeline: missing, a folder, or text cut short by a NUL byte.
+	const FTestTempFolder Folder;
+	const FString Nul = Folder.Write("nul.txt", std::string("0 down W\n2 up\0W\n", 16));
+	const FString Files[][2] = {
+		{TEXT("/nonexistent/run.txt"), TEXT("/nonexistent/run.txt: cannot be opened")},
+		{Folder.Path(), Folder.Path() + TEXT(": is a folder, not a file")},
+		{Nul, Nul + TEXT(":2: the file holds a NUL byte")},
+	};
+	for (const FString(&File)[2] : Files)
+	{
+		FLogCapture Log;
+		FScriptedInput Kept;
+		Kept.KeyDown(0, EKeys::A);
+		EXPECT_FALSE(FScriptedInput::LoadFromFile(File[0], Kept, &Error));
+		EXPECT_TRUE(Error.StartsWith(File[1])) << *Error;
+		EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1);
+		EXPECT_EQ(Kept.Num(), 1) << "a refused file changes nothing";
+	}
 }
 
 namespace
@@ -479,21 +494,18 @@ TEST_F(PlayerControllerInput, AScriptedHeadlessRunMovesThePawnAndRecordsItsSound
 	Pawn->ShotSound = Shot;
 	Pawn->ShotEffect = Sparks;
 
-	const std::string Path = ::testing::TempDir() + "scripted-run.txt";
-	FILE* File = std::fopen(Path.c_str(), "w");
-	ASSERT_NE(File, nullptr);
-	std::fputs("# forward for half a second, then right; two shots on the way\n"
-			   "0  down W\n"
-			   "5  tap  LeftMouseButton\n"
-			   "30 up   W\n"
-			   "30 down D\n"
-			   "40 tap  LeftMouseButton 3\n"
-			   "45 up   D\n",
-		File);
-	std::fclose(File);
+	const FTestTempFolder Folder;
+	const FString Path = Folder.Write("scripted-run.txt",
+		"# forward for half a second, then right; two shots on the way\n"
+		"0  down W\n"
+		"5  tap  LeftMouseButton\n"
+		"30 up   W\n"
+		"30 down D\n"
+		"40 tap  LeftMouseButton 3\n"
+		"45 up   D\n");
 	FScriptedInput Script;
 	FString Error;
-	ASSERT_TRUE(FScriptedInput::LoadFromFile(FString(Path.c_str()), Script, &Error)) << *Error;
+	ASSERT_TRUE(FScriptedInput::LoadFromFile(Path, Script, &Error)) << *Error;
 	GetEngine()->ProcessInputHook = Script.MakeInputHook(&Feed);
 
 	Tick(60);

@@ -1,36 +1,29 @@
+#include "EngineTestMaps.h"
 #include "FrameworkTestTypes.h"
-#include "WorldFixture.h"
 
 #include "Components/BoxComponent.h"
 #include "Engine/MapLoader.h"
 #include "GameFramework/PlayerStart.h"
 #include "GameFramework/WorldSettings.h"
-#include "Config/ProjectPaths.h"
 #include "Logging/LogCapture.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
 const TCHAR* const TestMap = TEXT("/Game/Maps/Tests/EngineTestMap");
 
-class MapLoading : public FWorldFixture
+class MapLoading : public FEngineTestMapsFixture
 {
 protected:
 	void SetUp() override
 	{
 		FEventLog::Reset();
-		FWorldFixture::SetUp();
+		FEngineTestMapsFixture::SetUp();
 	}
 
-	FString WriteMap(const char* FileName, const char* Contents)
-	{
-		const std::string Path = ::testing::TempDir() + FileName;
-		std::ofstream(Path) << Contents;
-		return FString(Path.c_str());
-	}
+	// A map file outside the content folder, loaded by its path.
+	FString WriteMap(const char* FileName, const char* Contents) { return Project.Write(std::string("Maps/") + FileName, Contents); }
 
 	template <class T>
 	T* Find(const TCHAR* Name) const
@@ -196,21 +189,14 @@ TEST_F(MapLoading, AMissingMapNamesTheFileItLookedFor)
 	EXPECT_TRUE(Error.Contains(TEXT("Content/Maps/NoSuchMap.json"))) << *Error;
 	EXPECT_FALSE(LoadMap(TEXT("/Game/../Secrets"), &Error));
 	EXPECT_FALSE(Error.IsEmpty());
+	EXPECT_FALSE(LoadMap(TEXT("../../../x"), &Error));
+	EXPECT_TRUE(Error.Contains(TEXT("path '/Game/Maps/../../../x' leaves the content folder"))) << *Error;
 
 	// A map file that links out of the content folder is refused like a path with "..".
-	namespace fs = std::filesystem;
-	const FString PreviousRoot = FProjectPaths::RootDir();
-	const fs::path Root = fs::path(::testing::TempDir()) / "brenn-map-links";
-	fs::remove_all(Root);
-	fs::create_directories(Root / "Content" / "Maps");
-	std::ofstream(Root / "Outside.json") << "{}";
-	fs::create_symlink(Root / "Outside.json", Root / "Content" / "Maps" / "Linked.json");
-	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+	Project.Write("Outside.json", "{}");
+	std::filesystem::create_symlink(Project.Root / "Outside.json", Project.Root / "Content" / "Maps" / "Linked.json");
 	FString Filename;
-	const bool bResolved = FMapLoader::ResolveMapFile(TEXT("Linked"), Filename, Error);
-	FProjectPaths::SetRootDir(PreviousRoot);
-	fs::remove_all(Root);
-	EXPECT_FALSE(bResolved);
+	EXPECT_FALSE(FMapLoader::ResolveMapFile(TEXT("Linked"), Filename, Error));
 	EXPECT_TRUE(Error.Contains(TEXT("Map 'Linked': path '/Game/Maps/Linked' leaves the content folder"))) << *Error;
 }
 

@@ -7,6 +7,7 @@
 #include "Sound/SoundAttenuation.h"
 #include "Sound/SoundConcurrency.h"
 #include "Sound/SoundWave.h"
+#include "TestProjectRoot.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,42 +87,6 @@ bool ParseWav(const std::string& Image, FWaveData& Wave, FString& Error)
 	return FWaveData::Parse(reinterpret_cast<const uint8*>(Image.data()), int64(Image.size()), Wave, Error);
 }
 
-// A throw-away project root with its own Content folder; the config and loaded assets are forgotten.
-class FScopedContentRoot
-{
-public:
-	FScopedContentRoot()
-	{
-		Previous = FProjectPaths::RootDir();
-		std::string Template = (std::filesystem::temp_directory_path() / "brenn-sound-XXXXXX").string();
-		Root = mkdtemp(Template.data());
-		std::filesystem::create_directories(Root / "Content");
-		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
-	}
-	~FScopedContentRoot()
-	{
-		for (const char* Package : {"/Game/Sounds/Shot", "/Game/Sounds/Other", "/Game/Sounds/Missing", "/Game/Sounds/Bad",
-				 "/Game/Sounds/Escape", "/Game/Sounds/Linked"})
-		{
-			FAssetLoader::UnloadPackage(FString(Package));
-		}
-		CollectGarbage();
-		FProjectPaths::SetRootDir(Previous);
-		std::error_code Ignored;
-		std::filesystem::remove_all(Root, Ignored);
-	}
-	void Write(const std::string& Path, const std::string& Text) const
-	{
-		std::filesystem::create_directories((Root / Path).parent_path());
-		std::ofstream(Root / Path, std::ios::binary) << Text;
-	}
-
-	std::filesystem::path Root;
-
-private:
-	FString Previous;
-};
-
 class Sound : public FPlayerWorldFixture
 {
 };
@@ -191,7 +156,7 @@ TEST(WaveData, RefusesWhatItCannotPlayNamingTheChunkAndField)
 TEST(SoundWaveAsset, LoadsTheWaveFileItNamesOrTheOneBesideIt)
 {
 	FHeadlessEngine::StartupObjectSystem();
-	FScopedContentRoot Project;
+	FTestProjectRoot Project(ETestRootConfig::Project);
 	const std::string Wave = MakeWav(1, 2, 22050, 16, Bytes({1, 0, 2, 0, 3, 0, 4, 0}));
 	Project.Write("Content/Sounds/Shot.json", R"({"Class": "/Script/Engine.SoundWave"})");
 	Project.Write("Content/Sounds/Shot.wav", Wave);
@@ -216,7 +181,7 @@ TEST(SoundWaveAsset, LoadsTheWaveFileItNamesOrTheOneBesideIt)
 TEST(SoundWaveAsset, ABadOrMissingWaveFailsTheLoadWithTheFileAndTheField)
 {
 	FHeadlessEngine::StartupObjectSystem();
-	FScopedContentRoot Project;
+	FTestProjectRoot Project(ETestRootConfig::Project);
 	Project.Write("Content/Sounds/Missing.json", R"({"Class": "/Script/Engine.SoundWave"})");
 	Project.Write("Content/Sounds/Bad.json", R"({"Class": "/Script/Engine.SoundWave"})");
 	Project.Write("Content/Sounds/Bad.wav", MakeWav(1, 1, 22050, 12, Bytes({0, 0})));

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "RHI/NullRHI.h"
-#include "RenderingThread.h"
+#include "TestRHI.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +9,8 @@
 class FRenderCoreTest : public ::testing::TestWithParam<bool>
 {
 protected:
-	void SetUp() override
-	{
-		RHIInit(new FNullDynamicRHI());
-		if (GetParam())
-		{
-			StartRenderingThread();
-		}
-	}
+	void SetUp() override { FTestRHI::StartNull(GetParam()); }
+	void TearDown() override { FTestRHI::Stop(); }
 
-	void TearDown() override
-	{
-		StopRenderingThread();
-		RHIExit();
-	}
-
-	static FNullDynamicRHI& NullRHI() { return *static_cast<FNullDynamicRHI*>(GDynamicRHI); }
+	static FNullDynamicRHI& NullRHI() { return FTestRHI::NullRHI(); }
 };
-
-inline std::string RenderModeName(const ::testing::TestParamInfo<bool>& Info)
-{
-	return Info.param ? "Threaded" : "Inline";
-}

@@ -1,6 +1,7 @@
 // The game executable run as a player or CI starts it: its command line, its headless frames and its report.
 
 #include "OpenGL/EGLOffscreenContext.h"
+#include "TestTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,17 +63,15 @@ FRunResult RunGame(const std::vector<std::string>& Args)
 	return Result;
 }
 
-std::string WriteTempFile(const std::string& Name, const std::string& Text)
+std::string WriteFile(const FTestTempFolder& Folder, const std::string& Name, const std::string& Text)
 {
-	const std::string Path = ::testing::TempDir() + Name;
-	std::ofstream(Path) << Text;
-	return Path;
+	return std::string(*Folder.Write(Name, Text));
 }
 
 // A crate on a floor tile, the player start a few metres in front of it looking at its middle.
-std::string WriteCrateMap()
+std::string WriteCrateMap(const FTestTempFolder& Folder)
 {
-	return WriteTempFile("launch-crate-map.json", R"({
+	return WriteFile(Folder, "launch-crate-map.json", R"({
   "Actors": [
     {"Class": "/Script/Engine.PlayerStart", "Name": "Start", "Location": [-250, 0, 50], "Rotation": [0, 0, 0]},
     {"Class": "/Script/Voxels.VoxelMeshActor", "Name": "Floor", "Location": [0, 0, 0],
@@ -91,9 +90,9 @@ int ColourDistance(const unsigned char* A, const unsigned char* B)
 
 TEST(GameExecutable, ABadCommandLineStopsWithOneMessageNamingTheArgument)
 {
-	const std::string BadScript = WriteTempFile("launch-bad-input.txt", "0 down W\n3 jump W\n");
-	const std::string NulScript = WriteTempFile("launch-nul-input.txt", std::string("0 down W\n2 up\0W\n", 16));
-	const std::string Folder = ::testing::TempDir();
+	const FTestTempFolder Folder;
+	const std::string BadScript = WriteFile(Folder, "launch-bad-input.txt", "0 down W\n3 jump W\n");
+	const std::string NulScript = WriteFile(Folder, "launch-nul-input.txt", std::string("0 down W\n2 up\0W\n", 16));
 	struct FCase
 	{
 		std::vector<std::string> Args;
@@ -110,7 +109,7 @@ TEST(GameExecutable, ABadCommandLineStopsWithOneMessageNamingTheArgument)
 		{{"-nullrhi", "-input", "/nonexistent/run.txt"}, 1, "/nonexistent/run.txt", false},
 		{{"-nullrhi", "-input", BadScript}, 1, "launch-bad-input.txt:2", false},
 		{{"-nullrhi", "-input", NulScript}, 1, "launch-nul-input.txt:2: the file holds a NUL byte", false},
-		{{"-nullrhi", "-input", Folder}, 1, "is a folder", false},
+		{{"-nullrhi", "-input", std::string(*Folder.Path())}, 1, "is a folder", false},
 		{{"-map", "-nullrhi"}, 2, "-map: a map name must follow, found the option '-nullrhi'", true},
 		{{"-nullrhi", "-map", "../../../x"}, 1, "leaves the content folder", false},
 	};
@@ -126,13 +125,21 @@ TEST(GameExecutable, ABadCommandLineStopsWithOneMessageNamingTheArgument)
 
 TEST(GameExecutable, ANullRHIRunWithAScriptedInputFileReportsWhatRan)
 {
-	const std::string Map = WriteCrateMap();
-	const std::string Script = WriteTempFile("launch-input.txt", "0 down W\n2 up W\n");
+	const FTestTempFolder Folder;
+	const std::string Map = WriteCrateMap(Folder);
+	const std::string Script = WriteFile(Folder, "launch-input.txt", "0 down W\n2 up W\n");
 	const FRunResult Run = RunGame({"-nullrhi", "-map", Map, "-frames", "4", "-input", Script});
 	ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_NE(Run.Output.find("headless: 4 frames of 0.0167 s"), std::string::npos) << Run.Output;
 	EXPECT_NE(Run.Output.find("Null RHI"), std::string::npos) << Run.Output;
 	EXPECT_NE(Run.Output.find("VoxelMeshActor x2"), std::string::npos) << Run.Output;
+}
+
+TEST(GameExecutable, WithoutAMapItOpensTheProjectsDefaultMap)
+{
+	const FRunResult Run = RunGame({"-nullrhi", "-frames", "1"});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_NE(Run.Output.find("ran map '/Game/Maps/Demo'"), std::string::npos) << Run.Output;
 }
 
 TEST(GameExecutable, AHeadlessRunWritesAScreenshotOfTheLastFrameSeenFromThePlayer)
@@ -144,9 +151,9 @@ TEST(GameExecutable, AHeadlessRunWritesAScreenshotOfTheLastFrameSeenFromThePlaye
 			GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
 		}
 	}
-	const std::string Map = WriteCrateMap();
-	const std::string Shot = ::testing::TempDir() + "launch-headless.png";
-	std::remove(Shot.c_str());
+	const FTestTempFolder Folder;
+	const std::string Map = WriteCrateMap(Folder);
+	const std::string Shot = std::string(*Folder.Path("launch-headless.png"));
 	const FRunResult Run = RunGame({"-headless", "-map", Map, "-frames", "3", "-res=160x96", "-screenshot", Shot});
 	ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_NE(Run.Output.find("OpenGL"), std::string::npos) << Run.Output;
@@ -167,7 +174,7 @@ TEST(GameExecutable, AHeadlessRunWritesAScreenshotOfTheLastFrameSeenFromThePlaye
 	stbi_image_free(Pixels);
 
 	// A screenshot that cannot be written fails the run, naming the file.
-	const std::string Unwritable = ::testing::TempDir() + "no-such-folder/launch-headless.png";
+	const std::string Unwritable = std::string(*Folder.Path("no-such-folder/launch-headless.png"));
 	const FRunResult Failed = RunGame({"-headless", "-map", Map, "-frames", "2", "-res=160x96", "-screenshot", Unwritable});
 	EXPECT_EQ(Failed.ExitCode, 1) << Failed.Output;
 	EXPECT_NE(Failed.Output.find("-screenshot " + Unwritable + ": "), std::string::npos) << Failed.Output;

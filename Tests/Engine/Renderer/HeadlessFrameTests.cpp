@@ -1,11 +1,8 @@
-#include "OpenGL/EGLOffscreenContext.h"
-#include "OpenGL/OpenGLDynamicRHI.h"
+#include "OffscreenGL.h"
 #include "Rendering/Canvas.h"
-#include "Rendering/SceneView.h"
-#include "RendererModule.h"
-#include "RenderingThread.h"
 #include "Scene.h"
 #include "TestMeshComponent.h"
+#include "TestTempFolder.h"
 #include "WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,15 +41,6 @@ bool LoadPNG(const std::string& Path, FImage& Out)
 	return true;
 }
 
-// Pixel (from the top left) where a world point lands in the view.
-FIntPoint Project(const FSceneView& View, const FVector& World)
-{
-	const FVector4 Clip = View.ViewProjectionMatrix.TransformFVector4(FVector4(World, 1.f));
-	const float X = Clip.X / Clip.W;
-	const float Y = Clip.Y / Clip.W;
-	return FIntPoint(int32((X * 0.5f + 0.5f) * View.ViewRectSize.X), int32((0.5f - Y * 0.5f) * View.ViewRectSize.Y));
-}
-
 // One headless frame through the whole path: scene, proxy, batches, OpenGL RHI, canvas, PNG.
 class FHeadlessFrameTest : public ::testing::Test
 {
@@ -64,18 +52,15 @@ protected:
 	{
 		FHeadlessEngine::StartupObjectSystem();
 		FString Error;
-		std::unique_ptr<FEGLOffscreenContext> Context = FEGLOffscreenContext::Create(FIntPoint(Width, Height), Error);
-		if (!Context)
+		const FOpenGLDynamicRHI* RHI = FOffscreenGL::Start(FIntPoint(Width, Height), Error);
+		if (!RHI)
 		{
 			GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
 		}
-		FOpenGLDynamicRHI* RHI = new FOpenGLDynamicRHI(std::move(Context));
-		RHIInit(RHI);
+		bStarted = true;
 		ASSERT_TRUE(RHI->IsValid());
 		StartRenderingThread();
-		FRendererModule::Get().SetViewportSize(FIntPoint(Width, Height));
 		Scene = new FScene(nullptr, GMaxRHIFeatureLevel);
-		bStarted = true;
 	}
 
 	void TearDown() override
@@ -84,10 +69,11 @@ protected:
 		{
 			return;
 		}
-		Scene->Release();
-		FRendererModule::Get().ReleaseRHIResources();
-		StopRenderingThread();
-		RHIExit();
+		if (Scene)
+		{
+			Scene->Release();
+		}
+		FOffscreenGL::Stop();
 	}
 
 	FScene* Scene = nullptr;
@@ -116,8 +102,8 @@ TEST_F(FHeadlessFrameTest, ALitBoxShowsItsColourShadedByFaceAgainstTheFogBackgro
 	ViewOptions.ViewRectSize = FIntPoint(Width, Height);
 
 	FCanvas& Canvas = FRendererModule::Get().GetCanvas();
-	const std::string Path = ::testing::TempDir() + "headless_frame_test.png";
-	std::remove(Path.c_str());
+	const FTestTempFolder Folder;
+	const std::string Path = std::string(*Folder.Path("headless_frame_test.png"));
 	FRendererModule& Renderer = FRendererModule::Get();
 	Renderer.BeginFrame();
 	Renderer.RenderScene(Scene, ViewOptions);
@@ -136,9 +122,14 @@ TEST_F(FHeadlessFrameTest, ALitBoxShowsItsColourShadedByFaceAgainstTheFogBackgro
 	EXPECT_EQ(Renderer.GetLastFrameStats().NumTriangles, 12u);
 
 	const FSceneView View(nullptr, ViewOptions);
-	const FColor Top = Image.At(Project(View, FVector(400.f, 0.f, 50.f)).X, Project(View, FVector(400.f, 0.f, 50.f)).Y);
-	const FColor Side = Image.At(Project(View, FVector(400.f, -50.f, 0.f)).X, Project(View, FVector(400.f, -50.f, 0.f)).Y);
-	const FColor Front = Image.At(Project(View, FVector(350.f, 0.f, 0.f)).X, Project(View, FVector(350.f, 0.f, 0.f)).Y);
+	const auto ColourAt = [&](const FVector& World)
+	{
+		const FIntPoint Pixel = FOffscreenGL::ProjectToPixel(View, World);
+		return Image.At(Pixel.X, Pixel.Y);
+	};
+	const FColor Top = ColourAt(FVector(400.f, 0.f, 50.f));
+	const FColor Side = ColourAt(FVector(400.f, -50.f, 0.f));
+	const FColor Front = ColourAt(FVector(350.f, 0.f, 0.f));
 	for (const FColor& Face : {Top, Side, Front})
 	{
 		EXPECT_GT(Face.R, 2 * Face.G) << int(Face.R) << " " << int(Face.G) << " " << int(Face.B);
@@ -178,7 +169,7 @@ TEST_F(FHeadlessFrameTest, TheSkyFillsTheBackgroundBrighterTowardsTheSun)
 
 	ASSERT_EQ(Size, FIntPoint(Width, Height));
 	const FSceneView View(nullptr, ViewOptions);
-	const FIntPoint SunPixel = Project(View, FVector(100000.f, 0.f, 30000.f));
+	const FIntPoint SunPixel = FOffscreenGL::ProjectToPixel(View, FVector(100000.f, 0.f, 30000.f));
 	const FColor AtSun = Pixels[SunPixel.Y * Width + SunPixel.X];
 	const FColor AwayFromSun = Pixels[5 * Width + 5];
 	EXPECT_GT(int(AtSun.R) + AtSun.G + AtSun.B, int(AwayFromSun.R) + AwayFromSun.G + AwayFromSun.B + 30);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Rendering/SceneView.h"
-#include "RHI/NullRHI.h"
-#include "RenderingThread.h"
 #include "Scene.h"
 #include "TestMeshComponent.h"
+#include "TestRHI.h"
 #include "WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +16,14 @@ protected:
 	void SetUp() override
 	{
 		FHeadlessEngine::StartupObjectSystem();
-		RHIInit(new FNullDynamicRHI());
-		if (GetParam())
-		{
-			StartRenderingThread();
-		}
+		FTestRHI::StartNull(GetParam());
 		Scene = new FScene(nullptr, GMaxRHIFeatureLevel);
 	}
 
 	void TearDown() override
 	{
 		Scene->Release();
-		FlushRenderingCommands();
-		StopRenderingThread();
-		RHIExit();
+		FTestRHI::Stop();
 	}
 
 	// A unit box of the colour at Location (its centre), placed and with its bounds computed.
@@ -53,12 +46,7 @@ protected:
 		return View;
 	}
 
-	static FNullDynamicRHI& NullRHI() { return *static_cast<FNullDynamicRHI*>(GDynamicRHI); }
+	static FNullDynamicRHI& NullRHI() { return FTestRHI::NullRHI(); }
 
 	FScene* Scene = nullptr;
 };
-
-inline std::string RenderModeName(const ::testing::TestParamInfo<bool>& Info)
-{
-	return Info.param ? "Threaded" : "Inline";
-}

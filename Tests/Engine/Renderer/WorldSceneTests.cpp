@@ -1,28 +1,13 @@
-#include "RHI/NullRHI.h"
+#include "NullRHIWorldFixture.h"
 #include "Rendering/PrimitiveSceneProxy.h"
 #include "Rendering/SceneInterface.h"
-#include "RenderingThread.h"
 #include "Scene.h"
 #include "TestMeshComponent.h"
-#include "WorldFixture.h"
 
 // A world of a running engine with the renderer loaded: its render scene follows its components.
-class FWorldScene : public FWorldFixture
+class FWorldScene : public FNullRHIWorldFixture
 {
 protected:
-	void SetUp() override
-	{
-		RHIInit(new FNullDynamicRHI());
-		FWorldFixture::SetUp();
-	}
-
-	void TearDown() override
-	{
-		FWorldFixture::TearDown();
-		FlushRenderingCommands();
-		RHIExit();
-	}
-
 	// An actor whose root is a registered box component at Location.
 	UTestMeshComponent* SpawnBox(const FVector& Location)
 	{

@@ -53,7 +53,7 @@ protected:
 		return Edge;
 	}
 
-	FVoxelTestContentRoot Content;
+	FTestProjectRoot Content{ETestRootConfig::Project};
 };
 } // namespace
 
@@ -64,11 +64,11 @@ TEST_F(VoxelAnimationFromAssets, AnAnimInstanceAssetPlaysSavedAnimationsFrameByF
 	UTestVoxelAnimInstance* Asset = NewObject<UTestVoxelAnimInstance>();
 	Asset->Animation = Cast<UVoxelAnimation>(FAssetLoader::FindObjectByPath(TEXT("/Game/Anim/Walk.Walk")));
 	SaveAndLoad(Asset, TEXT("/Game/Anim/WalkerAnim.WalkerAnim"));
-	FVoxelTestContentRoot::UnloadContent();
+	FTestProjectRoot::UnloadContent();
 	CollectGarbageNow();
 	ASSERT_EQ(FAssetLoader::FindObjectByPath(TEXT("/Game/Anim/Walk.Walk")), nullptr);
 
-	const FString Map = Content.WriteFile("Maps/AnimatedWalker.json", R"json({
+	const FString Map = Content.Write("Maps/AnimatedWalker.json", R"json({
         "Actors": [{
             "Class": "/Script/VoxelAnimationTests.TestVoxelAnimatedActor", "Name": "Walker", "Location": [0, 0, 0],
             "Components": {"VoxelAnimation": {"AnimatedComponentName": "Body", "AnimInstanceClass": "/Game/Anim/WalkerAnim.WalkerAnim"}}

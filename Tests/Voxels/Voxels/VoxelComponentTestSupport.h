@@ -1,29 +1,25 @@
 #pragma once
 
-// Sections, meshes, stored component state, a throw-away content folder and worlds for the tests of the
-// voxel mesh component, its collision, its render proxy and the voxel mesh actor.
+// Sections, meshes, stored component state and worlds for the tests of the voxel mesh component, its
+// collision, its render proxy and the voxel mesh actor.
 
 #include "Assets/AssetLoader.h"
 #include "Assets/PackageName.h"
 #include "Config/ProjectPaths.h"
 #include "Physics/ConvexElem.h"
-#include "RHI/NullRHI.h"
-#include "RenderingThread.h"
 #include "UObject/Package.h"
 #include "UObject/Properties.h"
 #include "UObject/UObjectIterator.h"
 #include "VoxelMesh.h"
 #include "VoxelMeshComponent.h"
+#include "NullRHIWorldFixture.h"
+#include "TestProjectRoot.h"
 #include "VoxelTestMeshes.h"
 #include "WorldFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <string>
 
 inline FVoxelMeshSection MakeSection(std::initializer_list<FVector> Positions, std::initializer_list<int32> Indices, bool bCollision = true,
 	bool bVisible = true, FColor Color = FColor(255, 255, 255, 255))
@@ -117,69 +113,5 @@ inline void StoreOwnGeometry(
 	StoredMember<FKConvexElem>(Component, TEXT("ConvexCollisionHull")) = Hull;
 }
 
-// A project root of its own for the files a test saves (Content/ and maps), sharing the project's
-// Config and Engine folders. Restores the previous root and forgets every content package loaded from
-// it when it goes.
-class FVoxelTestContentRoot
-{
-public:
-	FVoxelTestContentRoot()
-	{
-		namespace fs = std::filesystem;
-		Previous = FProjectPaths::RootDir();
-		std::string Template = (fs::temp_directory_path() / "brenn-voxel-XXXXXX").string();
-		Root = mkdtemp(Template.data());
-		const fs::path Real(*Previous);
-		fs::create_directory_symlink(fs::absolute(Real / "Config"), Root / "Config");
-		fs::create_directory_symlink(fs::absolute(Real / "Engine"), Root / "Engine");
-		fs::create_directories(Root / "Content");
-		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
-	}
-
-	~FVoxelTestContentRoot()
-	{
-		UnloadContent();
-		CollectGarbage();
-		FProjectPaths::SetRootDir(Previous);
-		std::error_code Error;
-		std::filesystem::remove_all(Root, Error);
-	}
-
-	// Forgets every loaded content package, so the next load reads the files again.
-	static void UnloadContent() { FAssetLoader::UnloadAllContentPackages(); }
-
-	// Writes Text to a file below the root and returns its path.
-	FString WriteFile(const std::string& RelativePath, const std::string& Text) const
-	{
-		const std::filesystem::path Path = Root / RelativePath;
-		std::filesystem::create_directories(Path.parent_path());
-		std::ofstream(Path) << Text;
-		return FString(Path.string().c_str());
-	}
-
-private:
-	FString Previous;
-	std::filesystem::path Root;
-};
-
 // A headless world drawn by the null RHI, so tests can read what the proxies uploaded.
-class FVoxelNullRHIWorld : public FWorldFixture
-{
-protected:
-	void SetUp() override
-	{
-		FlushRenderingCommands();
-		RHIExit();
-		RHIInit(new FNullDynamicRHI());
-		FWorldFixture::SetUp();
-	}
-
-	void TearDown() override
-	{
-		FWorldFixture::TearDown();
-		FlushRenderingCommands();
-		RHIExit();
-	}
-
-	static FNullDynamicRHI& NullRHI() { return *static_cast<FNullDynamicRHI*>(GDynamicRHI); }
-};
+using FVoxelNullRHIWorld = FNullRHIWorldFixture;

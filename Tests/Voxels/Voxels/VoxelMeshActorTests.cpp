@@ -19,7 +19,7 @@ using VoxelMeshActor = FVoxelNullRHIWorld;
 class VoxelMeshActorFromAssets : public FVoxelNullRHIWorld
 {
 protected:
-	FVoxelTestContentRoot Content;
+	FTestProjectRoot Content{ETestRootConfig::Project};
 };
 } // namespace
 
@@ -56,7 +56,7 @@ TEST_F(VoxelMeshActorFromAssets, ASavedVoxelMeshPlacedInAMapIsDrawnAndCollided)
 		MakeBoxHull(FVector(-20, -20, -20), FVector(120, 120, 120)));
 	FString Error;
 	ASSERT_TRUE(FAssetSaver::SaveObject(Source, TEXT("/Game/Props/Crate.Crate"), EAssetFileFormat::Json, &Error)) << *Error;
-	const FString Map = Content.WriteFile("Maps/Crates.json", R"json({
+	const FString Map = Content.Write("Maps/Crates.json", R"json({
         "Actors": [{
             "Class": "/Script/Voxels.VoxelMeshActor", "Name": "Crate", "Location": [500, 0, 0],
             "Components": {"RenderComponent": {

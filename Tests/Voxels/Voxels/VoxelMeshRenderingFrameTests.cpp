@@ -1,8 +1,5 @@
 #include "Materials/Material.h"
-#include "OpenGL/EGLOffscreenContext.h"
-#include "OpenGL/OpenGLDynamicRHI.h"
-#include "Rendering/SceneView.h"
-#include "RendererModule.h"
+#include "OffscreenGL.h"
 #include "Scene.h"
 #include "VoxelComponentTestSupport.h"
 #include "VoxelMeshActor.h"
@@ -20,18 +17,13 @@ protected:
 	{
 		FHeadlessEngine::StartupObjectSystem();
 		FString Error;
-		std::unique_ptr<FEGLOffscreenContext> Context = FEGLOffscreenContext::Create(FIntPoint(Width, Height), Error);
-		if (!Context)
+		const FOpenGLDynamicRHI* RHI = FOffscreenGL::Start(FIntPoint(Width, Height), Error);
+		if (!RHI)
 		{
 			GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
 		}
-		FlushRenderingCommands();
-		RHIExit();
-		FOpenGLDynamicRHI* RHI = new FOpenGLDynamicRHI(std::move(Context));
-		RHIInit(RHI);
-		ASSERT_TRUE(RHI->IsValid());
-		FRendererModule::Get().SetViewportSize(FIntPoint(Width, Height));
 		bStarted = true;
+		ASSERT_TRUE(RHI->IsValid());
 		FWorldFixture::SetUp();
 	}
 
@@ -42,17 +34,7 @@ protected:
 			return;
 		}
 		FWorldFixture::TearDown();
-		FlushRenderingCommands();
-		FRendererModule::Get().ReleaseRHIResources();
-		RHIExit();
-	}
-
-	// Pixel (from the top left) where a world point lands.
-	static FIntPoint Project(const FSceneView& View, const FVector& World)
-	{
-		const FVector4 Clip = View.ViewProjectionMatrix.TransformFVector4(FVector4(World, 1.f));
-		return FIntPoint(
-			int32((Clip.X / Clip.W * 0.5f + 0.5f) * View.ViewRectSize.X), int32((0.5f - Clip.Y / Clip.W * 0.5f) * View.ViewRectSize.Y));
+		FOffscreenGL::Stop();
 	}
 
 	bool bStarted = false;
@@ -98,7 +80,7 @@ TEST_F(VoxelMeshFrame, AVoxelMeshActorIsDrawnSectionBySectionWithItsMaterials)
 	const FSceneView View(nullptr, ViewOptions);
 	const auto At = [&](const FVector& World)
 	{
-		const FIntPoint Pixel = Project(View, World);
+		const FIntPoint Pixel = FOffscreenGL::ProjectToPixel(View, World);
 		return Pixels[Pixel.Y * Width + Pixel.X];
 	};
 	const FColor Red = At(FVector(300, -50, 0));

@@ -60,13 +60,7 @@ protected:
 	void SetUp() override
 	{
 		FHeadlessEngine::StartupObjectSystem();
-		FlushRenderingCommands();
-		RHIExit();
-		RHIInit(new FNullDynamicRHI());
-		if (GetParam())
-		{
-			StartRenderingThread();
-		}
+		FTestRHI::StartNull(GetParam());
 		ResourcesBefore = FRenderResource::GetNumInitializedResources();
 	}
 
@@ -143,8 +137,7 @@ UVoxelMeshComponent* MakeSixSectionComponent(UMaterialInterface* Material0, UMat
 }
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Voxel, VoxelMeshRendering, ::testing::Values(false, true),
-	[](const ::testing::TestParamInfo<bool>& Info) { return Info.param ? "Threaded" : "Inline"; });
+INSTANTIATE_TEST_SUITE_P(Voxel, VoxelMeshRendering, ::testing::Values(false, true), RenderModeName);
 
 TEST(VoxelRenderVertex, TangentsAndNormalsArePackedToBytesWithTheBinormalSign)
 {
