@@ -7,6 +7,9 @@
 #include "Rendering/SceneView.h"
 #include "RendererModule.h"
 #include "RenderingThread.h"
+#include "TestObjectSystem.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -47,4 +50,41 @@ struct FOffscreenGL
 		return FIntPoint(
 			int32((Clip.X / Clip.W * 0.5f + 0.5f) * View.ViewRectSize.X), int32((0.5f - Clip.Y / Clip.W * 0.5f) * View.ViewRectSize.Y));
 	}
+};
+
+// A fixture (over ::testing::Test or a world fixture) whose RHI is OpenGL drawing into a Width x Height
+// offscreen target: installed before the base's SetUp, taken down after its TearDown. Skipped where
+// EGL cannot run.
+template <class TBase>
+class TOffscreenGLFixture : public TBase
+{
+protected:
+	static constexpr int32 Width = 320;
+	static constexpr int32 Height = 200;
+
+	void SetUp() override
+	{
+		StartObjectSystem();
+		FString Error;
+		const FOpenGLDynamicRHI* RHI = FOffscreenGL::Start(FIntPoint(Width, Height), Error);
+		if (!RHI)
+		{
+			GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
+		}
+		bStarted = true;
+		ASSERT_TRUE(RHI->IsValid());
+		TBase::SetUp();
+	}
+
+	void TearDown() override
+	{
+		if (bStarted)
+		{
+			TBase::TearDown();
+			FOffscreenGL::Stop();
+		}
+	}
+
+private:
+	bool bStarted = false;
 };

@@ -42,42 +42,29 @@ bool LoadPNG(const std::string& Path, FImage& Out)
 }
 
 // One headless frame through the whole path: scene, proxy, batches, OpenGL RHI, canvas, PNG.
-class FHeadlessFrameTest : public ::testing::Test
+class FHeadlessFrameTest : public TOffscreenGLFixture<::testing::Test>
 {
 protected:
-	static constexpr int32 Width = 320;
-	static constexpr int32 Height = 200;
-
 	void SetUp() override
 	{
-		FHeadlessEngine::StartupObjectSystem();
-		FString Error;
-		const FOpenGLDynamicRHI* RHI = FOffscreenGL::Start(FIntPoint(Width, Height), Error);
-		if (!RHI)
+		TOffscreenGLFixture::SetUp();
+		if (!IsSkipped() && !HasFatalFailure())
 		{
-			GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
+			StartRenderingThread();
+			Scene = new FScene(nullptr, GMaxRHIFeatureLevel);
 		}
-		bStarted = true;
-		ASSERT_TRUE(RHI->IsValid());
-		StartRenderingThread();
-		Scene = new FScene(nullptr, GMaxRHIFeatureLevel);
 	}
 
 	void TearDown() override
 	{
-		if (!bStarted)
-		{
-			return;
-		}
 		if (Scene)
 		{
 			Scene->Release();
 		}
-		FOffscreenGL::Stop();
+		TOffscreenGLFixture::TearDown();
 	}
 
 	FScene* Scene = nullptr;
-	bool bStarted = false;
 };
 } // namespace
 

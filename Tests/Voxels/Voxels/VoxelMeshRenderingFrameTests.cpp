@@ -7,37 +7,8 @@
 namespace
 {
 // A headless world drawn by OpenGL into an offscreen target (skipped where EGL cannot run).
-class VoxelMeshFrame : public FWorldFixture
+class VoxelMeshFrame : public TOffscreenGLFixture<FWorldFixture>
 {
-protected:
-	static constexpr int32 Width = 320;
-	static constexpr int32 Height = 200;
-
-	void SetUp() override
-	{
-		FHeadlessEngine::StartupObjectSystem();
-		FString Error;
-		const FOpenGLDynamicRHI* RHI = FOffscreenGL::Start(FIntPoint(Width, Height), Error);
-		if (!RHI)
-		{
-			GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
-		}
-		bStarted = true;
-		ASSERT_TRUE(RHI->IsValid());
-		FWorldFixture::SetUp();
-	}
-
-	void TearDown() override
-	{
-		if (!bStarted)
-		{
-			return;
-		}
-		FWorldFixture::TearDown();
-		FOffscreenGL::Stop();
-	}
-
-	bool bStarted = false;
 };
 } // namespace
 
