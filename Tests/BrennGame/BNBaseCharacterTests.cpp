@@ -198,7 +198,7 @@ TEST_F(BaseCharacter, SightIsTracedUpToExactlyItsRangeFromTheEyes)
 	for (const auto& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		ATestWall* Wall = Case.bWall ? AddWall(FVector(500.f, 0.f, 0.f), FVector(10.f, 200.f, 200.f)) : nullptr;
+		ATestBlockActor* Wall = Case.bWall ? AddWall(FVector(500.f, 0.f, 0.f), FVector(10.f, 200.f, 200.f)) : nullptr;
 		EXPECT_EQ(Observer->TestLocationLineOfSight(FVector(Case.Distance, 0.f, EyeHeight), nullptr), Case.bSeen);
 		if (Wall)
 		{
@@ -230,7 +230,7 @@ TEST_F(BaseCharacter, ACharacterIsSeenByTheTopOfItsCapsuleOrElseItsCentre)
 		SCOPED_TRACE(Case.Name);
 		ATestFighter* Observer = AddFighter(EConflictSide::Enemy, FVector::ZeroVector);
 		ATestFighter* Other = AddFighter(EConflictSide::Player, FVector(500.f, 0.f, 0.f));
-		ATestWall* Wall = Case.WallExtent.IsZero() ? nullptr : AddWall(Case.WallCentre, Case.WallExtent);
+		ATestBlockActor* Wall = Case.WallExtent.IsZero() ? nullptr : AddWall(Case.WallCentre, Case.WallExtent);
 		ATestFighter* Blocker = Case.bBlocker ? AddFighter(EConflictSide::Player, FVector(250.f, 0.f, 0.f)) : nullptr;
 		EXPECT_EQ(Observer->CanSeeActor(Other), Case.bSeen);
 		for (AActor* Actor : std::initializer_list<AActor*>{Observer, Other, Wall, Blocker})

@@ -71,15 +71,3 @@ void ATestFighter::MakeShotNoise(ABaseBullet* ShotBullet)
 		MakeNoise(GetActorLocation());
 	}
 }
-
-REGISTER_CLASS(ATestWall, "/Script/BrennGameTests")
-{
-	Builder.Property(TEXT("Box"), &ATestWall::Box);
-}
-
-ATestWall::ATestWall()
-{
-	Box = CreateDefaultSubobject<UBoxComponent>(TEXT("Box"));
-	Box->SetCollisionProfileName(FName(TEXT("BlockAll")));
-	SetRootComponent(Box);
-}

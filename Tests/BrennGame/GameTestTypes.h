@@ -61,14 +61,3 @@ public:
 	USceneComponent* GetMouth() const { return MouthLocationMarker; }
 	UVoxelAnimationComponent* GetAnimation() const { return VoxelAnimation; }
 };
-
-// A box that blocks everything: floors, walls, crates in the line of sight.
-UCLASS()
-class ATestWall : public AActor
-{
-	GENERATED_CLASS(ATestWall, AActor)
-
-public:
-	ATestWall();
-	UPROPERTY() UBoxComponent* Box = nullptr;
-};

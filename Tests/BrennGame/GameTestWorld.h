@@ -11,28 +11,17 @@
 #include "UObject/Properties.h"
 
 #include "Assets/AssetLoader.h"
-#include "Config/ProjectPaths.h"
 #include "Particles/ParticleSystemComponent.h"
 #include "Sound/NullAudioDevice.h"
+#include "TestBlockActor.h"
+#include "TestProjectRoot.h"
 #include "UObject/UObjectIterator.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 class FGameTestWorld : public FWorldFixture
 {
 protected:
 	void SetUp() override
 	{
-		namespace fs = std::filesystem;
-		PreviousRoot = FProjectPaths::RootDir();
-		std::string Template = (fs::temp_directory_path() / "brenn-game-XXXXXX").string();
-		Root = mkdtemp(Template.data());
-		const fs::path Real = fs::absolute(fs::path(*PreviousRoot));
-		fs::create_directory_symlink(Real / "Config", Root / "Config");
-		fs::create_directory_symlink(Real / "Engine", Root / "Engine");
-		fs::create_directory_symlink(Real / "Tests" / "BrennGame" / "Content", Root / "Content");
-		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
 		Audio = &FAudioDevice::UseNullDevice();
 		FWorldFixture::SetUp();
 	}
@@ -41,11 +30,6 @@ protected:
 	{
 		FWorldFixture::TearDown();
 		FAudioDevice::SetMainDevice(nullptr);
-		FAssetLoader::UnloadAllContentPackages();
-		CollectGarbage();
-		FProjectPaths::SetRootDir(PreviousRoot);
-		std::error_code Error;
-		std::filesystem::remove_all(Root, Error);
 	}
 
 	template <class T>
@@ -72,9 +56,9 @@ protected:
 		Fighter->SpawnDefaultController();
 		return Fighter;
 	}
-	ATestWall* AddWall(const FVector& Centre, const FVector& Extent)
+	ATestBlockActor* AddWall(const FVector& Centre, const FVector& Extent)
 	{
-		ATestWall* Wall = Spawn<ATestWall>(Centre);
+		ATestBlockActor* Wall = Spawn<ATestBlockActor>(Centre);
 		Wall->Box->SetBoxExtent(Extent);
 		return Wall;
 	}
@@ -97,6 +81,5 @@ protected:
 	FNullAudioDevice* Audio = nullptr;
 
 private:
-	FString PreviousRoot;
-	std::filesystem::path Root;
+	FTestProjectRoot Project{ETestRootConfig::Project, "Tests/BrennGame/Content"};
 };

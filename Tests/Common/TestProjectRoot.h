@@ -1,11 +1,14 @@
 #pragma once
 
 // A throw-away project root for tests that read or write config and content files: FProjectPaths points
-// at it for the object's life. Content/ starts empty either way.
+// at it for the object's life.
 //   ETestRootConfig::Empty (the default): empty Config/ and Engine/ folders and an empty config cache,
 //   so that the ini files a test writes are all there is.
 //   ETestRootConfig::Project: the project's own Config/ and Engine/ (linked), so that an engine starts
-//   as it always does and finds only the test's content.
+//   as it always does.
+// Content/ is empty, or, when a content folder is named, that folder of the project linked in (a test's
+// content beside it, such as "Tests/BrennGame/Content"): "/Game/..." paths then find its files. A
+// linked Content/ is the tests' source; write files elsewhere below the root.
 // When it goes, every content package loaded meanwhile is unloaded and collected, so the next test reads
 // its own files; as a fixture member it outlives the fixture's TearDown (and an engine stopped there).
 
@@ -24,14 +27,22 @@ enum class ETestRootConfig : uint8
 class FTestProjectRoot : public FTestTempFolder
 {
 public:
-	explicit FTestProjectRoot(ETestRootConfig InConfig = ETestRootConfig::Empty) : FTestTempFolder("brenn-project"), Config(InConfig)
+	explicit FTestProjectRoot(ETestRootConfig InConfig = ETestRootConfig::Empty, const std::string& ContentFolder = std::string())
+		: FTestTempFolder("brenn-project"), Config(InConfig)
 	{
 		namespace fs = std::filesystem;
 		PreviousRoot = FProjectPaths::RootDir();
-		fs::create_directories(Root / "Content");
+		const fs::path Project = fs::absolute(fs::path(*PreviousRoot));
+		if (ContentFolder.empty())
+		{
+			fs::create_directories(Root / "Content");
+		}
+		else
+		{
+			fs::create_directory_symlink(Project / ContentFolder, Root / "Content");
+		}
 		if (Config == ETestRootConfig::Project)
 		{
-			const fs::path Project = fs::absolute(fs::path(*PreviousRoot));
 			fs::create_directory_symlink(Project / "Config", Root / "Config");
 			fs::create_directory_symlink(Project / "Engine", Root / "Engine");
 		}
@@ -57,16 +68,6 @@ public:
 		{
 			GConfig->Empty();
 		}
-	}
-
-	// Copies a folder of the project, such as a test's content beside it ("Tests/Engine/Engine/Maps"),
-	// to Content/ContentFolder, where its "/Game/ContentFolder/..." paths find it.
-	void CopyIntoContent(const std::string& ProjectFolder, const std::string& ContentFolder) const
-	{
-		namespace fs = std::filesystem;
-		const fs::path Target = Root / "Content" / ContentFolder;
-		fs::create_directories(Target);
-		fs::copy(fs::path(*PreviousRoot) / ProjectFolder, Target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 	}
 
 	// Forgets every loaded content package, so the next load reads the files again.

@@ -249,7 +249,7 @@ TEST_F(Bullets, AScriptSubclassReceivesEveryStopThatGetsPastTheDamageRule)
 			UFunction* Event = Self->FindFunctionChecked(FName(TEXT("BlueprintOnProjectileStop")));
 			Seen = *Event->FindPropertyByName(FName(TEXT("ImpactResult")))->ContainerPtrToValuePtr<FHitResult>(Parms);
 		});
-	ATestWall* Wall = AddWall(FVector(400.f, 0.f, 0.f), FVector(50.f));
+	ATestBlockActor* Wall = AddWall(FVector(400.f, 0.f, 0.f), FVector(50.f));
 	ABaseBullet* Bullet = AddBullet(Script);
 	Bullet->GetProjectileMovement()->OnProjectileStop.Broadcast(HitOn(Wall));
 	EXPECT_EQ(Calls, 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-// A world whose project root holds the engine's test maps and their data classes, which live beside
-// these tests in Tests/Engine/Engine/Maps, under the paths they name: /Game/Maps/Tests/...
+// A world whose project content is the engine tests' own (Tests/Engine/Engine/Content): the test maps
+// and their data classes, under the paths they name (/Game/Maps/Tests/...).
 
 #include "TestProjectRoot.h"
 #include "WorldFixture.h"
@@ -9,11 +9,5 @@
 class FEngineTestMapsFixture : public FWorldFixture
 {
 protected:
-	void SetUp() override
-	{
-		Project.CopyIntoContent("Tests/Engine/Engine/Maps", "Maps/Tests");
-		FWorldFixture::SetUp();
-	}
-
-	FTestProjectRoot Project{ETestRootConfig::Project};
+	FTestProjectRoot Project{ETestRootConfig::Project, "Tests/Engine/Engine/Content"};
 };

@@ -179,8 +179,7 @@ TEST(ProjectSettings, StartLoadsTheDefaultMapWithTheConfiguredClasses)
 	UGameMapsSettings* Settings = GetMutableDefault<UGameMapsSettings>();
 	EXPECT_EQ(Settings->GameDefaultMap, FString(TEXT("/Game/Maps/Demo"))) << "from Config/DefaultEngine.ini";
 	// The demo map needs the voxel plug-in, which this program does not load: the engine's test map stands in.
-	FTestProjectRoot Project(ETestRootConfig::Project);
-	Project.CopyIntoContent("Tests/Engine/Engine/Maps", "Maps/Tests");
+	FTestProjectRoot Project(ETestRootConfig::Project, "Tests/Engine/Engine/Content");
 	const FString DefaultMap = Settings->GameDefaultMap;
 	Settings->GameDefaultMap = TEXT("/Game/Maps/Tests/EngineTestMap");
 	UEngine* Engine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass());

@@ -193,8 +193,10 @@ TEST_F(MapLoading, AMissingMapNamesTheFileItLookedFor)
 	EXPECT_TRUE(Error.Contains(TEXT("path '/Game/Maps/../../../x' leaves the content folder"))) << *Error;
 
 	// A map file that links out of the content folder is refused like a path with "..".
-	Project.Write("Outside.json", "{}");
-	std::filesystem::create_symlink(Project.Root / "Outside.json", Project.Root / "Content" / "Maps" / "Linked.json");
+	FTestProjectRoot Links(ETestRootConfig::Project);
+	Links.Write("Outside.json", "{}");
+	std::filesystem::create_directories(Links.Root / "Content" / "Maps");
+	std::filesystem::create_symlink(Links.Root / "Outside.json", Links.Root / "Content" / "Maps" / "Linked.json");
 	FString Filename;
 	EXPECT_FALSE(FMapLoader::ResolveMapFile(TEXT("Linked"), Filename, Error));
 	EXPECT_TRUE(Error.Contains(TEXT("Map 'Linked': path '/Game/Maps/Linked' leaves the content folder"))) << *Error;

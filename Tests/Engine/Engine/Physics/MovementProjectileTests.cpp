@@ -1,10 +1,7 @@
 #include "PhysicsTestWorld.h"
 
 #include "Assets/AssetLoader.h"
-#include "Config/ProjectPaths.h"
-
-#include <filesystem>
-#include <fstream>
+#include "TestProjectRoot.h"
 
 namespace
 {
@@ -87,17 +84,12 @@ TEST_F(ProjectileMovement, DataClassesKeepTheirConstructorsBindingsAndBringThePr
 {
 	// Data classes in a content folder of their own: one as the native class makes it, one whose sphere
 	// overlaps what the native class blocks.
-	namespace fs = std::filesystem;
-	const FString PreviousRoot = FProjectPaths::RootDir();
-	const fs::path Root = fs::path(::testing::TempDir()) / "brenn-projectile-data-classes";
-	fs::remove_all(Root);
-	fs::create_directories(Root / "Content");
-	std::ofstream(Root / "Content" / "BP_Tracer.json")
-		<< R"({"ParentClass": "/Script/EngineTests.TestProjectile", "SubobjectDefaults": {"Movement": {"InitialSpeed": 2000.0}}})";
-	std::ofstream(Root / "Content" / "BP_Ghost.json") << R"({"ParentClass": "/Script/EngineTests.TestProjectile",
+	FTestProjectRoot Project(ETestRootConfig::Project);
+	Project.Write("Content/BP_Tracer.json",
+		R"({"ParentClass": "/Script/EngineTests.TestProjectile", "SubobjectDefaults": {"Movement": {"InitialSpeed": 2000.0}}})");
+	Project.Write("Content/BP_Ghost.json", R"({"ParentClass": "/Script/EngineTests.TestProjectile",
 			   "SubobjectDefaults": {"Sphere": {"BodyInstance": {"CollisionProfileName": "OverlapAllDynamic"}},
-									 "Movement": {"InitialSpeed": 2000.0}}})";
-	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+									 "Movement": {"InitialSpeed": 2000.0}}})");
 	const struct
 	{
 		const TCHAR* Path;
@@ -114,7 +106,7 @@ TEST_F(ProjectileMovement, DataClassesKeepTheirConstructorsBindingsAndBringThePr
 		FString Error;
 		UClass* Class = FAssetLoader::LoadClass(ATestProjectile::StaticClass(), Case.Path, &Error);
 		ASSERT_NE(Class, nullptr) << *Error;
-		ATestBlock* Block = AddBlock(FVector(550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f));
+		ATestBlockActor* Block = AddBlock(FVector(550.f, 0.f, 100.f), FVector(50.f, 200.f, 200.f));
 		ATestProjectile* Projectile = World->SpawnActor<ATestProjectile>(Class, FVector(0.f, 0.f, 100.f), FRotator(0.f, 0.f, 0.f));
 		ASSERT_NE(Projectile, nullptr);
 		EXPECT_EQ(Projectile->Movement->OnProjectileStop.GetAllObjects(), TArray<UObject*>{Projectile})
@@ -126,7 +118,4 @@ TEST_F(ProjectileMovement, DataClassesKeepTheirConstructorsBindingsAndBringThePr
 		Block->Destroy();
 		Projectile->Destroy();
 	}
-	FProjectPaths::SetRootDir(PreviousRoot);
-	FAssetLoader::UnloadAllContentPackages();
-	fs::remove_all(Root);
 }
