@@ -1,4 +1,4 @@
-#include "EngineTestMaps.h"
+#include "EngineTestMapsFixture.h"
 #include "FrameworkTestTypes.h"
 
 #include "Components/BoxComponent.h"
