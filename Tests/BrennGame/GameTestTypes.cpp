@@ -10,7 +10,7 @@ REGISTER_CLASS(ATestFighter, "/Script/BrennGameTests")
 {
 	Builder.Property(TEXT("Weapon"), &ATestFighter::Weapon);
 	Builder.Property(TEXT("Side"), &ATestFighter::Side, CPF_Edit);
-	Builder.Property(TEXT("bActsAsAI"), &ATestFighter::bActsAsAI, CPF_Edit);
+	Builder.Property(TEXT("bActsAsPlayer"), &ATestFighter::bActsAsPlayer, CPF_Edit);
 	Builder.Property(TEXT("bNoisyWeapon"), &ATestFighter::bNoisyWeapon, CPF_Edit);
 	Builder.Function(TEXT("MakeShotNoise"), &ATestFighter::MakeShotNoise, FUNC_Native | FUNC_Protected, {TEXT("ShotBullet")});
 }

@@ -13,7 +13,8 @@ class UWeaponComponent;
 
 // A fighting character as the game's subclasses make one: a side, a weapon on its model, and what it
 // heard and how often it died. Side is taken as the character's side when play begins, so maps can set
-// it; bNoisyWeapon makes it sound every shot as the player pawn does.
+// it; bNoisyWeapon makes it sound every shot as the player pawn does, and bActsAsPlayer makes it the
+// player character.
 UCLASS()
 class ATestFighter : public ABNBaseCharacter
 {
@@ -24,7 +25,7 @@ public:
 
 	UPROPERTY() UWeaponComponent* Weapon = nullptr;
 	UPROPERTY() EConflictSide Side = EConflictSide::Player;
-	UPROPERTY() bool bActsAsAI = false;
+	UPROPERTY() bool bActsAsPlayer = false;
 	UPROPERTY() bool bNoisyWeapon = false;
 
 	struct FHeardNoise
@@ -46,7 +47,7 @@ public:
 	void BeginPlay() override;
 	void OnNoiseHeard(ABNBaseCharacter* NoiseMaker, const FVector& Location) override;
 	void Die_Implementation() override;
-	bool IsAICharacter() override { return bActsAsAI; }
+	bool IsPlayerCharacter() override { return bActsAsPlayer; }
 	float TakeDamage(float DamageAmount, FDamageEvent const& DamageEvent, AController* EventInstigator, AActor* DamageCauser) override;
 
 	UFUNCTION() void MakeShotNoise(ABaseBullet* ShotBullet);

@@ -1,5 +1,6 @@
 #include "Weapons/BaseBullet.h"
 
+#include "AICharacter.h"
 #include "BNBaseCharacter.h"
 #include "Components/SphereComponent.h"
 #include "GameFramework/Controller.h"
@@ -132,8 +133,7 @@ void ABaseBullet::OnProjectileBounce(const FHitResult& ImpactResult, const FVect
 		PlayHitEffects(ImpactResult, HitFX, HitSound);
 	}
 	// Computer-controlled characters of either side end a bouncing bullet.
-	ABNBaseCharacter* Character = Cast<ABNBaseCharacter>(ImpactResult.GetActor());
-	if (Character && Character->IsAICharacter())
+	if (Cast<AAICharacter>(ImpactResult.GetActor()))
 	{
 		PlayHitEffects(ImpactResult, EnemyHitFX, HitEnemySound);
 		Destroy(false, true);

@@ -1,3 +1,4 @@
+#include "AITestTypes.h"
 #include "GameTestWorld.h"
 #include "WeaponTestTypes.h"
 
@@ -68,6 +69,10 @@ protected:
 	}
 
 	int32 Played(const USoundBase* Sound) const { return Audio->CountPlayed(Sound); }
+	static float HealthOf(ABNBaseCharacter* Character)
+	{
+		return *Character->GetClass()->FindPropertyByName(FName(TEXT("CurrentHealth")))->ContainerPtrToValuePtr<float>(Character);
+	}
 
 	UWeaponDefinition* Rifle = nullptr;
 	UParticleSystem* Sparks = nullptr;
@@ -149,7 +154,7 @@ TEST_F(Bullets, ABounceDamagesEnemiesShowsFastHitsAndEndsOnComputerControlledCha
 	{
 		const char* Name;
 		EConflictSide TargetSide; // 255: a wall
-		bool bAI;
+		bool bAI;                 // an AI character, else a character of the tests
 		float Speed;
 		float Damage;
 		bool bHitEffects;
@@ -165,19 +170,27 @@ TEST_F(Bullets, ABounceDamagesEnemiesShowsFastHitsAndEndsOnComputerControlledCha
 	for (const auto& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		ATestFighter* Fighter = Case.TargetSide == EConflictSide(255) ? nullptr : AddFighter(Case.TargetSide, FVector(400.f, 0.f, 0.f));
-		AActor* Target = Fighter ? static_cast<AActor*>(Fighter) : AddWall(FVector(400.f, 0.f, 0.f), FVector(50.f));
-		if (Fighter)
+		const FVector Where(400.f, 0.f, 0.f);
+		ABNBaseCharacter* Character = nullptr;
+		if (Case.bAI)
 		{
-			Fighter->bActsAsAI = Case.bAI;
+			ATestAICharacter* AI = Spawn<ATestAICharacter>(Where);
+			AI->SpawnDefaultController();
+			AI->SetSide(Case.TargetSide);
+			Character = AI;
 		}
+		else if (Case.TargetSide != EConflictSide(255))
+		{
+			Character = AddFighter(Case.TargetSide, Where);
+		}
+		AActor* Target = Character ? static_cast<AActor*>(Character) : AddWall(Where, FVector(50.f));
 		ABaseBullet* Bullet = AddBullet();
 		Audio->ClearPlayedSounds();
 		const int32 SparksBefore = CountEffects(Sparks);
 		const int32 BloodBefore = CountEffects(Blood);
 
 		Bullet->GetProjectileMovement()->OnProjectileBounce.Broadcast(HitOn(Target), FVector(0.f, Case.Speed, 0.f));
-		EXPECT_EQ(Fighter && !Fighter->Damage.empty() ? Fighter->Damage[0].Amount : 0.f, Case.Damage);
+		EXPECT_EQ(Character ? HealthOf(Character) - 100.f : 0.f, Case.Damage);
 		EXPECT_EQ(CountEffects(Sparks) - SparksBefore, Case.bHitEffects ? 1 : 0);
 		EXPECT_EQ(Played(Ping), Case.bHitEffects ? 1 : 0);
 		EXPECT_EQ(CountEffects(Blood) - BloodBefore, Case.bEnemyEffects ? 1 : 0);

@@ -1,0 +1,31 @@
+#include "goals/AIGoalUtilities.h"
+
+namespace
+{
+float RandomUnit()
+{
+	return float(FMath::Rand()) * (1.f / 32767.f);
+}
+} // namespace
+
+bool RandomChance(float Probability)
+{
+	const float Draw = RandomUnit();
+	return Draw > 0.f && Probability >= Draw;
+}
+
+int32 RandomIndex(int32 Count)
+{
+	return FMath::Min(Count - 1, int32(RandomUnit() * float(Count)));
+}
+
+FString FloatToTextWithDecimals(const float& Value, int32 Decimals)
+{
+	const FString Text = FString::SanitizeFloat(double(Value));
+	int32 Point = INDEX_NONE;
+	if (Text.IsEmpty() || !Text.FindChar(TEXT('.'), Point))
+	{
+		return Text;
+	}
+	return Text.Left(FMath::Min(Text.Len(), Point + Decimals + 1));
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// Helpers the goals share. Random draws use the C run time's 15-bit rand() (Core's generator):
+// r = rand() * (1 / 32767) in single precision, from 0 to exactly 1.
+
+#include "BrennGameModule.h"
+
+// True when r > 0 and r <= Probability: 0 or less never succeeds, 1 or more fails only when rand()
+// gives 0.
+BRENNGAME_API bool RandomChance(float Probability);
+
+// A random index among Count elements (Count at least 1): min(Count - 1, trunc(r * Count)), so r = 1
+// gives the last one.
+BRENNGAME_API int32 RandomIndex(int32 Count);
+
+// Value as text with at most Decimals digits after the point, cut without rounding: 12.3456 with 2
+// gives "12.34", 1.999 gives "1.99", 3 gives "3.0" and 12.3456 with 0 gives "12.".
+BRENNGAME_API FString FloatToTextWithDecimals(const float& Value, int32 Decimals);
