@@ -1,6 +1,15 @@
 #include "GameTestWorld.h"
 
+#include "AIAnimInstance.h"
+#include "AICharacter.h"
+#include "AICharacterController.h"
+#include "AIController.h"
+#include "AIDirector.h"
 #include "BNBaseCharacter.h"
+#include "BNGameInstance.h"
+#include "BNGameMode.h"
+#include "BNPlayerController.h"
+#include "BrennDebugHUD.h"
 #include "BrennGameTypes.h"
 #include "Camera/CameraShake.h"
 #include "CoverLocation.h"
@@ -11,7 +20,9 @@
 #include "UObject/Package.h"
 #include "Weapons/BaseBullet.h"
 #include "Weapons/WeaponComponent.h"
+#include "VoxelAnimInstance.h"
 #include "Weapons/WeaponDefinition.h"
+#include "goals/AIGoal.h"
 
 #include <type_traits>
 
@@ -138,11 +149,20 @@ TEST_F(GamePackage, ClassesRegisterWithTheirBasesFlagsAndNativeFunctions)
 		bool bExported;
 		int32 NativeFunctions;
 	} Cases[] = {
+		{AAICharacter::StaticClass(), ABNBaseCharacter::StaticClass(), CLASS_None, true, 4},
+		{AAICharacterController::StaticClass(), AAIController::StaticClass(), CLASS_NotPlaceable, false, 0},
+		{AAIDirector::StaticClass(), AActor::StaticClass(), CLASS_None, false, 0},
 		{ABNBaseCharacter::StaticClass(), ACharacter::StaticClass(), CLASS_None, true, 5},
+		{ABNGameMode::StaticClass(), AGameModeBase::StaticClass(), CLASS_Transient | CLASS_NotPlaceable, true, 0},
+		{ABNPlayerController::StaticClass(), APlayerController::StaticClass(), CLASS_Config | CLASS_NotPlaceable, true, 0},
+		{ABrennDebugHUD::StaticClass(), AHUD::StaticClass(), CLASS_Config | CLASS_Transient | CLASS_NotPlaceable, false, 0},
 		{ABaseBullet::StaticClass(), AActor::StaticClass(), CLASS_None, true, 3},
 		{ACoverLocation::StaticClass(), AActor::StaticClass(), CLASS_None, false, 0},
 		{AFighterSpawn::StaticClass(), AActor::StaticClass(), CLASS_None, false, 0},
 		{AFleeLocation::StaticClass(), AActor::StaticClass(), CLASS_None, false, 0},
+		{UAIAnimInstance::StaticClass(), UVoxelAnimInstance::StaticClass(), CLASS_None, true, 0},
+		{UAIGoal::StaticClass(), UObject::StaticClass(), CLASS_Abstract | CLASS_Config, false, 0},
+		{UBNGameInstance::StaticClass(), UGameInstance::StaticClass(), CLASS_Transient, true, 3},
 		{UWeaponComponent::StaticClass(), USceneComponent::StaticClass(), CLASS_DefaultToInstanced, true, 6},
 		{UWeaponDefinition::StaticClass(), UDataAsset::StaticClass(), CLASS_None, true, 0},
 	};
@@ -160,6 +180,10 @@ TEST_F(GamePackage, ClassesRegisterWithTheirBasesFlagsAndNativeFunctions)
 		}
 		EXPECT_EQ(Native, Case.NativeFunctions);
 		EXPECT_EQ(FindClassByName(*(FString(TEXT("/Script/BrennGame.")) + Case.Class->GetName())), Case.Class);
+		if (Case.Class->HasAnyClassFlags(CLASS_Config))
+		{
+			EXPECT_EQ(Case.Class->GetConfigName(), FName(TEXT("Game")));
+		}
 	}
 }
 
@@ -172,6 +196,24 @@ TEST_F(GamePackage, ReflectedMembersKeepTheirNamesInDeclarationOrder)
 		TArray<FString> Properties;
 		TArray<FString> Functions; // name(parameters)
 	} Cases[] = {
+		{AAICharacter::StaticClass(),
+			{"WeaponComponent", "HealthScale", "FullSightRange", "MeleeDamage", "OrbitMovementSpeed", "ScaleInterpSpeed",
+				"StartingBehavior", "IdleAnimations", "ChanceToHide", "ChanceToSmartFlee", "FleeOnNoise", "CanFightMeele", "CanFightRanged",
+				"CanFightFromCovers", "MeleeDistance", "TargetLocationTickRate", "Goals", "Goal", "Target"},
+			{"GetGoal(ReturnValue)", "OnCharacterFlee()", "SetIsInKillCam(killcam_active)", "SetTarget(NewTarget,DiscloseLocation)",
+				"TransitionGoal(TargetGoal)"}},
+		{AAICharacterController::StaticClass(), {}, {}},
+		{AAIDirector::StaticClass(),
+			{"FighterClass", "FollowersSpawnFactor", "FollowersSpawnNumFactor", "SpawnDistance", "DesiredRangeFightersPercentage",
+				"DesiredCoverFightersPercentage", "ActorsLimit", "Target", "Followers", "Fighters"},
+			{}},
+		{ABNGameMode::StaticClass(), {"AIDirectorClass", "AIDirector"}, {}},
+		{ABNPlayerController::StaticClass(), {}, {}},
+		{ABrennDebugHUD::StaticClass(), {}, {}},
+		{UAIAnimInstance::StaticClass(), {"Animations"}, {}},
+		{UAIGoal::StaticClass(), {"TickRate", "Owner"}, {}},
+		{UBNGameInstance::StaticClass(), {"SavedMusicTime"},
+			{"GetAudioTime(Modulo,ReturnValue)", "GetLevel(ReturnValue)", "IncreaseLevel()"}},
 		{ABNBaseCharacter::StaticClass(),
 			{"MeshRotationPivot", "CharacterVoxelMesh", "VoxelAnimation", "MouthLocationMarker", "SightRange", "HearingRange", "MaxHealth",
 				"CurrentHealth", "IsInKillCam"},
@@ -221,4 +263,42 @@ TEST_F(GamePackage, ReflectedMembersKeepTheirNamesInDeclarationOrder)
 		Functions.Sort();
 		EXPECT_EQ(Functions, Case.Functions);
 	}
+}
+
+// What config loading, saving and the scripts' access go by.
+TEST_F(GamePackage, MembersCarryTheirConfigTransientAndScriptFlags)
+{
+	const EPropertyFlags Listed = CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Config | CPF_Transient |
+		CPF_NativeAccessSpecifierPrivate;
+	const struct
+	{
+		UClass* Class;
+		const TCHAR* Property;
+		EPropertyFlags Flags;
+	} Cases[] = {
+		{UAIGoal::StaticClass(), TEXT("TickRate"), CPF_Config},
+		{UAIGoal::StaticClass(), TEXT("Owner"), CPF_NativeAccessSpecifierPrivate},
+		{AAICharacter::StaticClass(), TEXT("WeaponComponent"),
+			CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_NativeAccessSpecifierPrivate},
+		{AAICharacter::StaticClass(), TEXT("StartingBehavior"), CPF_Edit},
+		{AAICharacter::StaticClass(), TEXT("Goals"), CPF_BlueprintVisible | CPF_Transient},
+		{AAICharacter::StaticClass(), TEXT("Goal"), CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient},
+		{AAICharacter::StaticClass(), TEXT("Target"), CPF_None},
+		{ABNGameMode::StaticClass(), TEXT("AIDirectorClass"), CPF_Edit},
+		{ABNGameMode::StaticClass(), TEXT("AIDirector"), CPF_None},
+		{AAIDirector::StaticClass(), TEXT("Fighters"), CPF_None},
+		{UBNGameInstance::StaticClass(), TEXT("SavedMusicTime"), CPF_BlueprintVisible},
+		{UAIAnimInstance::StaticClass(), TEXT("Animations"), CPF_Edit | CPF_NativeAccessSpecifierPrivate},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Property);
+		const UProperty* Property = Case.Class->FindPropertyByName(FName(Case.Property));
+		ASSERT_NE(Property, nullptr);
+		EXPECT_EQ(Property->PropertyFlags & Listed, Case.Flags);
+	}
+	EXPECT_EQ(Cast<UClassProperty>(ABNGameMode::StaticClass()->FindPropertyByName(FName(TEXT("AIDirectorClass"))))->MetaClass,
+		AAIDirector::StaticClass());
+	EXPECT_EQ(Cast<UClassProperty>(AAIDirector::StaticClass()->FindPropertyByName(FName(TEXT("FighterClass"))))->MetaClass,
+		AAICharacter::StaticClass());
 }
