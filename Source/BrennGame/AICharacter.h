@@ -44,7 +44,7 @@ public:
 	virtual void CreateGoals();
 	virtual void InitStartingBehavior();
 	virtual void UnregisterFromDirector();
-	// Gives the cover to the hide goal and switches to Hide; a null cover does nothing.
+	// Switches to Hide; a null cover does nothing.
 	virtual void HideAtCover(ACoverLocation* Cover);
 	// Ends the current goal, makes TargetGoal current (also without a table entry, also the same kind
 	// again) and starts its goal.

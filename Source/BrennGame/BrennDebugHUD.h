@@ -15,5 +15,5 @@ public:
 
 	void DrawHUD() override;
 
-	bool bShowDebug = false; // nothing reads it yet
+	bool bShowDebug = false; // nothing else reads it
 };
