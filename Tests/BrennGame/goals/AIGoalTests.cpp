@@ -1,11 +1,9 @@
 #include "AITestWorld.h"
 
-#include "Config/ProjectPaths.h"
 #include "Misc/ConfigCacheIni.h"
+#include "TestProjectRoot.h"
 #include "goals/AIGoalUtilities.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace
@@ -245,27 +243,20 @@ TEST(GoalHelpers, AFloatIsCutAfterItsDecimalsWithoutRounding)
 	}
 }
 
-// The goals' tick rates come from the "Game" config: Tests/BrennGame/goals/Config/DefaultGame.ini
-// gives the test goal class a rate of its own.
+// The goals' tick rates come from the "Game" config; the test's own ini stands in for the project's.
 TEST(GoalConfig, AGoalClassReadsItsTickRateFromItsGameSectionThroughTheAbstractBase)
 {
-	namespace fs = std::filesystem;
-	FHeadlessEngine::StartupObjectSystem();
+	StartObjectSystem();
 	const UClass* Base = UAIGoal::StaticClass();
 	EXPECT_TRUE(Base->HasAllClassFlags(CLASS_Abstract | CLASS_Config));
 	EXPECT_EQ(Base->GetConfigName(), FName(TEXT("Game")));
 	EXPECT_TRUE(UTestGoal::StaticClass()->HasAnyClassFlags(CLASS_Config)) << "a goal class need not say so";
 	EXPECT_EQ(UTestGoal::StaticClass()->GetConfigName(), FName(TEXT("Game")));
 
-	const FString PreviousRoot = FProjectPaths::RootDir();
-	const fs::path Real = fs::absolute(fs::path(*PreviousRoot));
-	std::string Template = (fs::temp_directory_path() / "brenn-goals-XXXXXX").string();
-	const fs::path Root = mkdtemp(Template.data());
-	fs::create_directory_symlink(Real / "Engine", Root / "Engine");
-	fs::create_directory_symlink(Real / "Tests" / "BrennGame" / "goals" / "Config", Root / "Config");
-	FProjectPaths::SetRootDir(FString(Root.string().c_str()));
-	GConfig->Empty();
-
+	FTestProjectRoot Project;
+	Project.Write("Config/DefaultGame.ini",
+		"[/Script/BrennGameTests.TestGoal]\n"
+		"TickRate=0.25\n");
 	UTestGoal* Defaults = GetMutableDefault<UTestGoal>();
 	EXPECT_EQ(Defaults->TickRate, 0.3f) << "the constructor's";
 	Defaults->LoadConfig();
@@ -280,8 +271,4 @@ TEST(GoalConfig, AGoalClassReadsItsTickRateFromItsGameSectionThroughTheAbstractB
 	Script->ClearFlags(RF_Standalone);
 	Script->MarkPendingKill();
 	Defaults->TickRate = 0.3f;
-	FProjectPaths::SetRootDir(PreviousRoot);
-	GConfig->Empty();
-	std::error_code Error;
-	fs::remove_all(Root, Error);
 }
