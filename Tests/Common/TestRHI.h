@@ -14,10 +14,13 @@ struct FTestRHI
 {
 	// The null RHI, which keeps what is uploaded in memory for the test to read. With bThreaded the
 	// render commands go through a rendering thread; without, they run inline on the test's thread.
-	static void StartNull(bool bThreaded = false)
+	static void StartNull(bool bThreaded = false) { Start(new FNullDynamicRHI(), bThreaded); }
+
+	// A null RHI of the test's own (one that counts what it is asked, say); the RHI takes it over.
+	static void Start(FNullDynamicRHI* RHI, bool bThreaded)
 	{
 		Stop();
-		RHIInit(new FNullDynamicRHI());
+		RHIInit(RHI);
 		if (bThreaded)
 		{
 			StartRenderingThread();

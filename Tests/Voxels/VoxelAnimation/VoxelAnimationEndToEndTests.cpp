@@ -46,7 +46,7 @@ protected:
 			return -1.f;
 		}
 		float Edge = 0.f;
-		for (const FVoxelRenderVertex& Vertex : Proxy->GetSections()[0]->VertexBuffer.Vertices)
+		for (const FVoxelRenderVertex& Vertex : Proxy->GetSections()[0]->VertexBuffer->Vertices)
 		{
 			Edge = FMath::Max(Edge, Vertex.Position.X);
 		}

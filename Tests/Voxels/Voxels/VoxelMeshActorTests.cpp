@@ -109,17 +109,17 @@ TEST_F(VoxelMeshActorFromAssets, ASavedVoxelMeshPlacedInAMapIsDrawnAndCollided)
 	int32 CrateDraws = 0;
 	for (const FNullRHIDrawRecord& Draw : NullRHI().GetLastFrameDraws())
 	{
-		if (Draw.IndexBuffer.GetReference() == Section->IndexBuffer.IndexBufferRHI.GetReference())
+		if (Draw.IndexBuffer.GetReference() == Section->IndexBuffer->IndexBufferRHI.GetReference())
 		{
 			++CrateDraws;
 			EXPECT_EQ(Draw.NumPrimitives, 12u);
 			ASSERT_GT(Draw.Streams.Num(), 0);
-			EXPECT_EQ(Draw.Streams[0].GetReference(), Section->VertexBuffer.VertexBufferRHI.GetReference());
+			EXPECT_EQ(Draw.Streams[0].GetReference(), Section->VertexBuffer->VertexBufferRHI.GetReference());
 		}
 	}
 	EXPECT_EQ(CrateDraws, 1);
 	EXPECT_EQ(Renderer.GetLastFrameStats().NumVisiblePrimitives, 1);
-	const TArray<uint8>* Uploaded = FNullDynamicRHI::GetBufferContents(Section->VertexBuffer.VertexBufferRHI.GetReference());
+	const TArray<uint8>* Uploaded = FNullDynamicRHI::GetBufferContents(Section->VertexBuffer->VertexBufferRHI.GetReference());
 	ASSERT_NE(Uploaded, nullptr);
 	EXPECT_EQ(Uploaded->Num(), 24 * 48);
 }

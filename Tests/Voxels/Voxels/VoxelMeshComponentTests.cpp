@@ -325,7 +325,7 @@ TEST_F(VoxelMeshComponentInWorld, SwitchingToTheShownAssetChangesNothingAndAnoth
 	FlushRenderingCommands();
 	ASSERT_EQ(Shown->SceneProxy, Proxy);
 	// A rebuilt proxy would have read the changed asset.
-	EXPECT_EQ(static_cast<FVoxelMeshSceneProxy*>(Proxy)->GetSections()[0]->VertexBuffer.Vertices[6].Position.X, 100.f);
+	EXPECT_EQ(static_cast<FVoxelMeshSceneProxy*>(Proxy)->GetSections()[0]->VertexBuffer->Vertices[6].Position.X, 100.f);
 
 	UVoxelMesh* Second = MakeSectionedMesh({MakeBoxSection(FVector(0, 0, 0), FVector(10, 10, 10)), MakeSection({}, {})});
 	Shown->SetVoxelMesh(Second);

@@ -4,12 +4,19 @@
 #include "Rendering/PrimitiveUniformShaderParameters.h"
 #include "Rendering/SceneView.h"
 #include "Rendering/SceneViewFamily.h"
+#include "RendererModule.h"
 #include "VoxelComponentTestSupport.h"
+#include "VoxelMeshActor.h"
 #include "VoxelMeshProxySection.h"
+#include "VoxelMeshRenderData.h"
+#include "VoxelMeshRenderSection.h"
 #include "VoxelMeshSceneProxy.h"
 #include "VoxelRenderVertex.h"
 
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -53,6 +60,55 @@ FVoxelMeshVertex MakeVertex(const FVector& Position, const FVector& Normal, cons
 	return Vertex;
 }
 
+// The null RHI, counting the vertex and index buffers it is asked to create (on the rendering thread).
+class FCountingNullRHI final : public FNullDynamicRHI
+{
+public:
+	FVertexBufferRHIRef RHICreateVertexBuffer(uint32 Size, uint32 InUsage, FRHIResourceCreateInfo& CreateInfo) override
+	{
+		++NumBuffersCreated;
+		return FNullDynamicRHI::RHICreateVertexBuffer(Size, InUsage, CreateInfo);
+	}
+
+	FIndexBufferRHIRef RHICreateIndexBuffer(uint32 Stride, uint32 Size, uint32 InUsage, FRHIResourceCreateInfo& CreateInfo) override
+	{
+		++NumBuffersCreated;
+		return FNullDynamicRHI::RHICreateIndexBuffer(Stride, Size, InUsage, CreateInfo);
+	}
+
+	std::atomic<int32> NumBuffersCreated{0};
+};
+
+// Keeps the rendering thread waiting, from the commands enqueued before it until Open.
+class FRenderingThreadHold
+{
+public:
+	FRenderingThreadHold()
+	{
+		check(GIsThreadedRendering);
+		ENQUEUE_RENDER_COMMAND(HoldRenderingThread)
+		(
+			[this]()
+			{
+				while (!bOpen.load())
+				{
+					std::this_thread::yield();
+				}
+			});
+	}
+	~FRenderingThreadHold() { Open(); }
+
+	// Lets the rendering thread go on and waits until it has run everything enqueued so far.
+	void Open()
+	{
+		bOpen = true;
+		FlushRenderingCommands();
+	}
+
+private:
+	std::atomic<bool> bOpen{false};
+};
+
 // A null RHI and, with the parameter true, a rendering thread; components live outside any world.
 class VoxelMeshRendering : public ::testing::TestWithParam<bool>
 {
@@ -60,16 +116,23 @@ protected:
 	void SetUp() override
 	{
 		FHeadlessEngine::StartupObjectSystem();
-		FTestRHI::StartNull(GetParam());
+		FTestRHI::Start(new FCountingNullRHI(), GetParam());
 		ResourcesBefore = FRenderResource::GetNumInitializedResources();
 	}
 
 	void TearDown() override
 	{
 		DestroyProxy();
+		for (FVoxelMeshSceneProxy* Extra : ExtraProxies)
+		{
+			DeleteOnRenderingThread(Extra);
+		}
+		// The assets of the test keep their buffers until they are collected.
+		CollectGarbage(RF_NoFlags, true);
 		FlushRenderingCommands();
 		StopRenderingThread();
-		EXPECT_EQ(FRenderResource::GetNumInitializedResources(), ResourcesBefore) << "the proxy released every resource it made";
+		EXPECT_EQ(FRenderResource::GetNumInitializedResources(), ResourcesBefore)
+			<< "the proxies and assets released every resource they made";
 		RHIExit();
 	}
 
@@ -86,9 +149,29 @@ protected:
 		{
 			FVoxelMeshSceneProxy* Doomed = Proxy;
 			Proxy = nullptr;
-			ENQUEUE_RENDER_COMMAND(DeleteVoxelProxy)([Doomed]() { delete Doomed; });
+			DeleteOnRenderingThread(Doomed);
 			FlushRenderingCommands();
 		}
+	}
+
+	// A proxy beside Proxy, deleted at the end of the test unless the test takes it back.
+	FVoxelMeshSceneProxy* MakeExtraProxy(UVoxelMeshComponent* Component)
+	{
+		FVoxelMeshSceneProxy* Extra = static_cast<FVoxelMeshSceneProxy*>(Component->CreateSceneProxy());
+		FlushRenderingCommands();
+		ExtraProxies.Add(Extra);
+		return Extra;
+	}
+
+	void DestroyExtraProxy(FVoxelMeshSceneProxy* Extra)
+	{
+		ExtraProxies.Remove(Extra);
+		DeleteOnRenderingThread(Extra);
+	}
+
+	static void DeleteOnRenderingThread(FVoxelMeshSceneProxy* Doomed)
+	{
+		ENQUEUE_RENDER_COMMAND(DeleteVoxelProxy)([Doomed]() { delete Doomed; });
 	}
 
 	// The batches the proxy gives, per view, for two views and a visibility mask (on the rendering thread).
@@ -112,9 +195,10 @@ protected:
 		FlushRenderingCommands();
 	}
 
-	static FNullDynamicRHI& NullRHI() { return *static_cast<FNullDynamicRHI*>(GDynamicRHI); }
+	static int32 NumBuffersCreated() { return static_cast<FCountingNullRHI*>(GDynamicRHI)->NumBuffersCreated.load(); }
 
 	FVoxelMeshSceneProxy* Proxy = nullptr;
+	TArray<FVoxelMeshSceneProxy*> ExtraProxies;
 	int32 ResourcesBefore = 0;
 };
 
@@ -194,10 +278,10 @@ TEST_P(VoxelMeshRendering, EveryDrawableSectionIsUploadedByteForByteInItsOwnSlot
 
 	// What the null RHI received for the box: 24 vertices of 48 bytes and 36 indices of 4 bytes.
 	const FVoxelMeshSection& Box = Component->GetActiveSections()[0];
-	const TArray<uint8>* Vertices = FNullDynamicRHI::GetBufferContents(Slots[0]->VertexBuffer.VertexBufferRHI.GetReference());
+	const TArray<uint8>* Vertices = FNullDynamicRHI::GetBufferContents(Slots[0]->VertexBuffer->VertexBufferRHI.GetReference());
 	ASSERT_NE(Vertices, nullptr);
 	ASSERT_EQ(Vertices->Num(), 24 * 48);
-	EXPECT_EQ(Slots[0]->VertexBuffer.VertexBufferRHI->GetUsage() & BUF_Static, uint32(BUF_Static));
+	EXPECT_EQ(Slots[0]->VertexBuffer->VertexBufferRHI->GetUsage() & BUF_Static, uint32(BUF_Static));
 	for (int32 Index = 0; Index < 24; ++Index)
 	{
 		const FVoxelMeshVertex& Source = Box.VertexBuffer[Index];
@@ -207,17 +291,17 @@ TEST_P(VoxelMeshRendering, EveryDrawableSectionIsUploadedByteForByteInItsOwnSlot
 		const std::vector<uint8> Uploaded(Vertices->GetData() + Index * 48, Vertices->GetData() + (Index + 1) * 48);
 		EXPECT_EQ(Uploaded, ExpectedVertexBytes(Source, TangentX, TangentZ)) << "vertex " << Index;
 	}
-	const TArray<uint8>* Indices = FNullDynamicRHI::GetBufferContents(Slots[0]->IndexBuffer.IndexBufferRHI.GetReference());
+	const TArray<uint8>* Indices = FNullDynamicRHI::GetBufferContents(Slots[0]->IndexBuffer->IndexBufferRHI.GetReference());
 	ASSERT_NE(Indices, nullptr);
 	ASSERT_EQ(Indices->Num(), 36 * 4);
-	EXPECT_EQ(Slots[0]->IndexBuffer.IndexBufferRHI->GetStride(), 4u);
+	EXPECT_EQ(Slots[0]->IndexBuffer->IndexBufferRHI->GetStride(), 4u);
 	for (int32 Index = 0; Index < 36; ++Index)
 	{
 		int32 Value;
 		std::memcpy(&Value, Indices->GetData() + Index * 4, 4);
 		EXPECT_EQ(Value, Box.IndexBuffer[Index]) << "index " << Index;
 	}
-	EXPECT_NE(FNullDynamicRHI::GetBufferContents(Slots[3]->VertexBuffer.VertexBufferRHI.GetReference()), nullptr)
+	EXPECT_NE(FNullDynamicRHI::GetBufferContents(Slots[3]->VertexBuffer->VertexBufferRHI.GetReference()), nullptr)
 		<< "a hidden section is still uploaded";
 }
 
@@ -225,9 +309,9 @@ TEST_P(VoxelMeshRendering, TheVertexFactoryReadsEveryStreamFromTheSectionsVertex
 {
 	MakeProxy(MakeSixSectionComponent(nullptr, nullptr));
 	const FVoxelMeshProxySection& Section = *Proxy->GetSections()[0];
-	EXPECT_TRUE(Section.VertexFactory.IsInitialized());
-	EXPECT_NE(Section.VertexFactory.GetDeclaration(), nullptr);
-	const FLocalVertexFactory::FDataType& Data = Section.VertexFactory.GetData();
+	EXPECT_TRUE(Section.VertexFactory->IsInitialized());
+	EXPECT_NE(Section.VertexFactory->GetDeclaration(), nullptr);
+	const FLocalVertexFactory::FDataType& Data = Section.VertexFactory->GetData();
 	const struct
 	{
 		const char* Name;
@@ -246,7 +330,7 @@ TEST_P(VoxelMeshRendering, TheVertexFactoryReadsEveryStreamFromTheSectionsVertex
 	ASSERT_EQ(Data.TextureCoordinates.Num(), 3);
 	for (const auto& Stream : Streams)
 	{
-		EXPECT_EQ(Stream.Component.VertexBuffer, &Section.VertexBuffer) << Stream.Name;
+		EXPECT_EQ(Stream.Component.VertexBuffer, Section.VertexBuffer) << Stream.Name;
 		EXPECT_EQ(Stream.Component.Offset, Stream.Offset) << Stream.Name;
 		EXPECT_EQ(Stream.Component.Stride, 48u) << Stream.Name;
 		EXPECT_EQ(Stream.Component.Type, Stream.Type) << Stream.Name;
@@ -294,12 +378,12 @@ TEST_P(VoxelMeshRendering, VisibleSectionsWithWholeTrianglesGiveOneBatchPerVisib
 		const FMeshBatch& Mesh = *Batches[Index].Mesh;
 		const FMeshBatchElement& Element = Mesh.Elements[0];
 		EXPECT_EQ(Batches[Index].PrimitiveSceneProxy, Proxy);
-		EXPECT_EQ(Element.IndexBuffer, &Expected[Index].Section->IndexBuffer);
+		EXPECT_EQ(Element.IndexBuffer, Expected[Index].Section->IndexBuffer);
 		EXPECT_EQ(Element.FirstIndex, 0u);
 		EXPECT_EQ(Element.NumPrimitives, Expected[Index].Triangles);
 		EXPECT_EQ(Element.MinVertexIndex, 0u);
 		EXPECT_EQ(Element.MaxVertexIndex, Expected[Index].MaxVertex);
-		EXPECT_EQ(Mesh.VertexFactory, &Expected[Index].Section->VertexFactory);
+		EXPECT_EQ(Mesh.VertexFactory, Expected[Index].Section->VertexFactory);
 		EXPECT_EQ(Mesh.MaterialRenderProxy, Expected[Index].Material->GetRenderProxy(false, false));
 		EXPECT_EQ(Mesh.Type, PT_TriangleList);
 		EXPECT_EQ(Mesh.DepthPriorityGroup, SDPG_World);
@@ -391,5 +475,228 @@ TEST_P(VoxelMeshRendering, ViewRelevanceFollowsTheComponentAndItsMaterials)
 		EXPECT_EQ(Proxy->CanBeOccluded(), !bTranslucent);
 		EXPECT_GE(Proxy->GetMemoryFootprint(), uint32(sizeof(FVoxelMeshSceneProxy)));
 		DestroyProxy();
+	}
+}
+
+TEST_P(VoxelMeshRendering, ComponentsShowingOneAssetDrawItsOneUploadWithTheirOwnMaterials)
+{
+	UMaterial* Material0 = NewObject<UMaterial>();
+	UMaterial* Override0 = NewObject<UMaterial>();
+	UVoxelMeshComponent* First = MakeSixSectionComponent(Material0, nullptr);
+	UVoxelMeshComponent* Second = NewObject<UVoxelMeshComponent>();
+	Second->SetVoxelMesh(First->GetVoxelMesh());
+	Second->OverrideMaterials = {Override0};
+
+	MakeProxy(First);
+	const int32 FirstUploads = NumBuffersCreated();
+	EXPECT_EQ(FirstUploads, 8) << "a vertex and an index buffer for each of the four drawable sections";
+	const int32 Resources = FRenderResource::GetNumInitializedResources();
+	FVoxelMeshSceneProxy* Other = MakeExtraProxy(Second);
+	EXPECT_EQ(NumBuffersCreated(), FirstUploads) << "the second component draws the first one's upload";
+	EXPECT_EQ(FRenderResource::GetNumInitializedResources(), Resources);
+
+	ASSERT_EQ(Other->GetSections().Num(), 6);
+	for (int32 Slot = 0; Slot < 6; ++Slot)
+	{
+		const FVoxelMeshProxySection* Mine = Proxy->GetSections()[Slot];
+		const FVoxelMeshProxySection* Theirs = Other->GetSections()[Slot];
+		ASSERT_EQ(Mine != nullptr, Theirs != nullptr) << "slot " << Slot;
+		if (Mine)
+		{
+			EXPECT_EQ(Mine->VertexBuffer, Theirs->VertexBuffer) << "slot " << Slot;
+			EXPECT_EQ(Mine->IndexBuffer, Theirs->IndexBuffer) << "slot " << Slot;
+			EXPECT_EQ(Mine->VertexFactory, Theirs->VertexFactory) << "slot " << Slot;
+			EXPECT_EQ(Mine->bSectionVisible, Theirs->bSectionVisible) << "slot " << Slot;
+		}
+	}
+	EXPECT_EQ(Proxy->GetSections()[0]->Material, Material0);
+	EXPECT_EQ(Other->GetSections()[0]->Material, Override0);
+
+	// With no proxy left the asset keeps its buffers for the next one.
+	DestroyProxy();
+	DestroyExtraProxy(Other);
+	FlushRenderingCommands();
+	EXPECT_EQ(FRenderResource::GetNumInitializedResources(), Resources);
+	const FVoxelMeshSceneProxy* Later = MakeExtraProxy(Second);
+	EXPECT_EQ(NumBuffersCreated(), FirstUploads);
+	EXPECT_EQ(Later->GetSections()[0]->IndexBuffer, &First->GetVoxelMesh()->GetRenderData()->GetSections()[0]->IndexBuffer);
+
+	// A component drawing sections of its own uploads them for its proxy alone.
+	StoreOwnGeometry(Second, true, {MakeBoxSection(FVector(0, 0, 0), FVector(10, 10, 10))});
+	const FVoxelMeshSceneProxy* Own = MakeExtraProxy(Second);
+	EXPECT_EQ(NumBuffersCreated(), FirstUploads + 2);
+	ASSERT_NE(Own->GetSections()[0], nullptr);
+	EXPECT_NE(Own->GetSections()[0]->VertexBuffer, Later->GetSections()[0]->VertexBuffer);
+	EXPECT_EQ(Own->GetSections()[0]->VertexBuffer->Vertices.Num(), 24);
+}
+
+TEST_P(VoxelMeshRendering, AProxyMadeAfterAnAssetsSectionsChangeDrawsTheNewSections)
+{
+	UVoxelMesh* Mesh = MakeSectionedMesh({MakeBoxSection(FVector(0, 0, 0), FVector(100, 100, 100))});
+	UVoxelMeshComponent* Component = NewObject<UVoxelMeshComponent>();
+	Component->SetVoxelMesh(Mesh);
+	MakeProxy(Component);
+
+	Mesh->SetDefaultMeshSections({MakeBoxSection(FVector(0, 0, 0), FVector(300, 300, 300)), MakeSection({FVector(1, 1, 1)}, {0, 0, 0})});
+	const FVoxelMeshSceneProxy* After = MakeExtraProxy(Component);
+	ASSERT_EQ(After->GetSections().Num(), 2);
+	EXPECT_EQ(After->GetSections()[0]->VertexBuffer->Vertices[6].Position.X, 300.f);
+	EXPECT_NE(After->GetSections()[1], nullptr);
+	ASSERT_EQ(Proxy->GetSections().Num(), 1);
+	EXPECT_EQ(Proxy->GetSections()[0]->VertexBuffer->Vertices[6].Position.X, 100.f) << "the earlier proxy keeps what it was made with";
+}
+
+TEST_P(VoxelMeshRendering, AnAssetsBuffersGoOnTheRenderingThreadWithTheLastOfTheAssetAndItsProxies)
+{
+	for (const bool bAssetFirst : {false, true})
+	{
+		SCOPED_TRACE(bAssetFirst ? "asset collected while a proxy draws it" : "proxy deleted, then the asset collected");
+		const int32 Before = FRenderResource::GetNumInitializedResources();
+		UVoxelMeshComponent* Component = MakeSixSectionComponent(nullptr, nullptr);
+		const TWeakObjectPtr<UVoxelMesh> Mesh = Component->GetVoxelMesh();
+		MakeProxy(Component);
+		const int32 WithBuffers = FRenderResource::GetNumInitializedResources();
+		ASSERT_EQ(WithBuffers, Before + 12) << "vertex buffer, index buffer and vertex factory of four sections";
+		const FVoxelMeshProxySection* Box = Proxy->GetSections()[0];
+
+		if (bAssetFirst)
+		{
+			// Nothing references the component or its asset any more; the proxy is no object.
+			CollectGarbage(RF_NoFlags, true);
+			FlushRenderingCommands();
+			ASSERT_FALSE(Mesh.IsValid());
+			EXPECT_EQ(FRenderResource::GetNumInitializedResources(), WithBuffers) << "the proxy keeps what it draws";
+			FMeshElementCollector Collector;
+			CollectBatches(0b01, Collector);
+			ASSERT_EQ(Collector.GetMeshBatchCount(0), 2);
+			EXPECT_EQ(Collector.GetMeshBatches(0)[0].Mesh->Elements[0].IndexBuffer, Box->IndexBuffer);
+			const TArray<uint8>* Indices = FNullDynamicRHI::GetBufferContents(Box->IndexBuffer->IndexBufferRHI.GetReference());
+			ASSERT_NE(Indices, nullptr);
+			EXPECT_EQ(Indices->Num(), 36 * 4);
+		}
+		else
+		{
+			DestroyProxy();
+			EXPECT_EQ(FRenderResource::GetNumInitializedResources(), WithBuffers) << "the asset keeps its buffers";
+		}
+
+		// The last reference goes on the game thread; the buffers go on the rendering thread.
+		std::unique_ptr<FRenderingThreadHold> Hold = GetParam() ? std::make_unique<FRenderingThreadHold>() : nullptr;
+		if (bAssetFirst)
+		{
+			FVoxelMeshSceneProxy* Doomed = Proxy;
+			Proxy = nullptr;
+			DeleteOnRenderingThread(Doomed);
+		}
+		else
+		{
+			CollectGarbage(RF_NoFlags, true);
+			ASSERT_FALSE(Mesh.IsValid());
+		}
+		if (Hold)
+		{
+			EXPECT_EQ(FRenderResource::GetNumInitializedResources(), WithBuffers) << "nothing is released before the rendering thread runs";
+			Hold->Open();
+		}
+		FlushRenderingCommands();
+		EXPECT_EQ(FRenderResource::GetNumInitializedResources(), Before);
+	}
+}
+
+namespace
+{
+// A headless world drawn through the renderer into a null RHI that counts the buffers it creates.
+class VoxelMeshFrameChanges : public FWorldFixture
+{
+protected:
+	void SetUp() override
+	{
+		FlushRenderingCommands();
+		RHIExit();
+		RHIInit(new FCountingNullRHI());
+		FWorldFixture::SetUp();
+	}
+
+	void TearDown() override
+	{
+		FWorldFixture::TearDown();
+		FlushRenderingCommands();
+		RHIExit();
+	}
+
+	static int32 NumBuffersCreated() { return static_cast<FCountingNullRHI*>(GDynamicRHI)->NumBuffersCreated.load(); }
+
+	// Shows Frame on Component as an animation does, then runs an engine frame and draws the world.
+	void ShowAndDraw(UVoxelMeshComponent* Component, UVoxelMesh* Frame)
+	{
+		Component->SetVoxelMesh(Frame);
+		Tick();
+		FSceneViewInitOptions View;
+		View.ViewLocation = FVector(-500, 0, 0);
+		View.ViewRectSize = FIntPoint(320, 200);
+		FRendererModule& Renderer = FRendererModule::Get();
+		Renderer.BeginFrame();
+		Renderer.RenderWorld(GetWorld(), View);
+		Renderer.EndFrame();
+		FlushRenderingCommands();
+	}
+
+	static const FNullRHIDrawRecord* FindDraw(const FVoxelMeshProxySection* Section)
+	{
+		for (const FNullRHIDrawRecord& Draw : static_cast<FNullDynamicRHI*>(GDynamicRHI)->GetLastFrameDraws())
+		{
+			if (Draw.IndexBuffer.GetReference() == Section->IndexBuffer->IndexBufferRHI.GetReference())
+			{
+				return &Draw;
+			}
+		}
+		return nullptr;
+	}
+};
+} // namespace
+
+TEST_F(VoxelMeshFrameChanges, AFrameChangeMakesAProxyOfTheFramesBuffersAndUploadsNothingOnceEachFrameWasShown)
+{
+	// Three frames: cubes of 20, 40 and 60 units, one section each.
+	TArray<UVoxelMesh*> Frames;
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		const float Edge = 20.f * float(Index + 1);
+		Frames.Add(MakeSectionedMesh({MakeBoxSection(FVector(0, 0, 0), FVector(Edge, Edge, Edge))}));
+	}
+	AVoxelMeshActor* Walker = Spawn<AVoxelMeshActor>();
+	AVoxelMeshActor* Stander = Spawn<AVoxelMeshActor>(FVector(0, 200, 0));
+	UVoxelMeshComponent* Component = Walker->GetVoxelComponent();
+
+	const int32 Start = NumBuffersCreated();
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		ShowAndDraw(Component, Frames[Index]);
+		EXPECT_EQ(NumBuffersCreated(), Start + 2 * (Index + 1)) << "frame " << Index << " is uploaded when first shown";
+	}
+	const int32 Uploaded = NumBuffersCreated();
+	ShowAndDraw(Stander->GetVoxelComponent(), Frames[1]);
+	EXPECT_EQ(NumBuffersCreated(), Uploaded) << "another component on a shown frame uploads nothing";
+
+	for (int32 Step = 0; Step < 6; ++Step)
+	{
+		UVoxelMesh* Frame = Frames[Step % 3];
+		SCOPED_TRACE(testing::Message() << "step " << Step);
+		ShowAndDraw(Component, Frame);
+		EXPECT_EQ(NumBuffersCreated(), Uploaded);
+		// The proxy is the new frame's: its sections, its bounds, its one draw.
+		const FVoxelMeshSceneProxy* Proxy = static_cast<const FVoxelMeshSceneProxy*>(Component->SceneProxy);
+		ASSERT_NE(Proxy, nullptr);
+		ASSERT_EQ(Proxy->GetSections().Num(), 1);
+		const FVoxelMeshProxySection* Section = Proxy->GetSections()[0];
+		ASSERT_NE(Section, nullptr);
+		EXPECT_EQ(Section->VertexBuffer, &Frame->GetRenderData()->GetSections()[0]->VertexBuffer);
+		const float Edge = 20.f * float(Step % 3 + 1);
+		EXPECT_TRUE(Proxy->GetLocalBounds().BoxExtent.Equals(FVector(Edge, Edge, Edge) * 0.5f));
+		const FNullRHIDrawRecord* Draw = FindDraw(Section);
+		ASSERT_NE(Draw, nullptr);
+		EXPECT_EQ(Draw->NumPrimitives, 12u);
+		ASSERT_GT(Draw->Streams.Num(), 0);
+		EXPECT_EQ(Draw->Streams[0].GetReference(), Section->VertexBuffer->VertexBufferRHI.GetReference());
 	}
 }

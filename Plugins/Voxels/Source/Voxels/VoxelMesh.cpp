@@ -3,6 +3,7 @@
 #include "Materials/MaterialInterface.h"
 #include "UObject/MapProperty.h"
 #include "UObject/Reflection.h"
+#include "VoxelMeshRenderData.h"
 #include "VoxelMeshSocket.h"
 
 namespace
@@ -93,4 +94,28 @@ bool UVoxelMesh::SetGrid(uint16 InSizeX, uint16 InSizeY, uint16 InSizeZ, TArray<
 	SizeZ = InSizeZ;
 	Voxels = MoveTemp(InVoxels);
 	return true;
+}
+
+UVoxelMesh::~UVoxelMesh() = default;
+
+void UVoxelMesh::SetDefaultMeshSections(TArray<FVoxelMeshSection> InSections)
+{
+	DefaultMeshSections = MoveTemp(InSections);
+	RenderData.SafeRelease();
+}
+
+FVoxelMeshRenderData* UVoxelMesh::GetRenderData()
+{
+	if (!RenderData)
+	{
+		RenderData = new FVoxelMeshRenderData(DefaultMeshSections);
+	}
+	return RenderData;
+}
+
+void UVoxelMesh::BeginDestroy()
+{
+	Super::BeginDestroy();
+	// Proxies that still draw the sections hold their own references.
+	RenderData.SafeRelease();
 }

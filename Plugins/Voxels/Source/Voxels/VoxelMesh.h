@@ -3,11 +3,13 @@
 #include "Voxels.h"
 #include "UObject/Object.h"
 #include "Physics/ConvexElem.h"
+#include "RHI/RefCountPtr.h"
 #include "VoxelColor.h"
 #include "VoxelMeshSection.h"
 
 #include <array>
 
+class FVoxelMeshRenderData;
 class UMaterialInterface;
 class UVoxelMeshSocket;
 
@@ -21,7 +23,9 @@ VOXELS_API FColor ConvertPaletteColor(uint32 PackedColor);
 
 // The voxel model asset: a grid of 8-bit palette indices (0 empty) with its palettes, which only the
 // meshing algorithms read, and the prebuilt sections, materials and convex hull that are drawn and
-// collided. Saved and loaded as tagged properties: the property names are the asset format.
+// collided. Saved and loaded as tagged properties: the property names are the asset format. The GPU
+// copy of the default sections is made once, on the first render proxy that shows them, and shared by
+// every proxy that shows the asset.
 UCLASS()
 class VOXELS_API UVoxelMesh : public UObject
 {
@@ -29,6 +33,7 @@ class VOXELS_API UVoxelMesh : public UObject
 
 public:
 	UVoxelMesh() = default;
+	~UVoxelMesh() override;
 
 	// The palette entry of Index: the custom palette's (when asked for and present), else the imported
 	// palette's, else the default palette's colour with material values 0. UseCustomPalette plays no part.
@@ -57,10 +62,18 @@ public:
 	void SetImportedPalette(TMap<uint8, FVoxelColor> InPalette) { ImportedPalette = MoveTemp(InPalette); }
 	void SetUsedPaletteEntries(TSet<uint8> InEntries) { UsedPaletteEntries = MoveTemp(InEntries); }
 	void SetMaterials(TArray<UMaterialInterface*> InMaterials) { Materials = MoveTemp(InMaterials); }
-	void SetDefaultMeshSections(TArray<FVoxelMeshSection> InSections) { DefaultMeshSections = MoveTemp(InSections); }
+	// Proxies made before keep drawing the sections they were made with.
+	void SetDefaultMeshSections(TArray<FVoxelMeshSection> InSections);
 	void SetDefaultConvexHull(const FKConvexElem& InHull) { DefaultConvexHull = InHull; }
 	void SetRootAnchor(const FVector& InAnchor) { RootAnchor = InAnchor; }
 	void SetRootOffset(const FVector& InOffset) { RootOffset = InOffset; }
+
+	// Game thread: the GPU copy of DefaultMeshSections that every render proxy showing this asset draws,
+	// made (and its upload queued) on the first call. It lives as long as the asset and, after the asset
+	// is collected, as long as a proxy still draws it; it is released on the rendering thread.
+	FVoxelMeshRenderData* GetRenderData();
+
+	void BeginDestroy() override;
 
 	UPROPERTY() bool TrimEmptySpace = false;
 	UPROPERTY() bool GenerateSimpleCollision = true;
@@ -82,4 +95,6 @@ private:
 	UPROPERTY() FVector RootOffset = FVector(0.f, 0.f, 0.f);
 	UPROPERTY() TSet<uint8> UsedPaletteEntries;
 	UPROPERTY() TMap<uint8, FVoxelColor> ImportedPalette;
+
+	TRefCountPtr<FVoxelMeshRenderData> RenderData; // none until a proxy first shows the asset; not saved
 };

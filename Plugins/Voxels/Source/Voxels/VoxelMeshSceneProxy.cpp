@@ -4,8 +4,11 @@
 #include "Rendering/MeshElementCollector.h"
 #include "Rendering/PrimitiveUniformShaderParameters.h"
 #include "Rendering/SceneInterface.h"
+#include "VoxelMesh.h"
 #include "VoxelMeshComponent.h"
 #include "VoxelMeshProxySection.h"
+#include "VoxelMeshRenderData.h"
+#include "VoxelMeshRenderSection.h"
 
 FVoxelMeshSceneProxy::FVoxelMeshSceneProxy(UVoxelMeshComponent* Component) : FPrimitiveSceneProxy(Component)
 {
@@ -14,33 +17,32 @@ FVoxelMeshSceneProxy::FVoxelMeshSceneProxy(UVoxelMeshComponent* Component) : FPr
 	MaterialRelevance = Component->GetMaterialRelevance(GetScene().GetFeatureLevel());
 
 	const TArray<FVoxelMeshSection>& ActiveSections = Component->GetActiveSections();
+	UVoxelMesh* Mesh = Component->GetVoxelMesh();
+	// The asset's sections are uploaded once, for every proxy that ever shows them, so that switching
+	// a component between assets (an animation's frames) uploads nothing once each was shown.
+	const bool bAssetSections = Mesh && &ActiveSections == &Mesh->GetDefaultMeshSections();
+	RenderData = bAssetSections ? Mesh->GetRenderData() : new FVoxelMeshRenderData(ActiveSections);
+	const TArray<FVoxelMeshRenderSection*>& Uploaded = RenderData->GetSections();
+	check(Uploaded.Num() == ActiveSections.Num());
+
 	Sections.SetNumZeroed(ActiveSections.Num());
 	for (int32 SectionIndex = 0; SectionIndex < ActiveSections.Num(); ++SectionIndex)
 	{
-		const FVoxelMeshSection& Source = ActiveSections[SectionIndex];
-		if (Source.IndexBuffer.Num() == 0 || Source.VertexBuffer.Num() == 0)
+		const FVoxelMeshRenderSection* Resources = Uploaded[SectionIndex];
+		if (!Resources)
 		{
 			continue;
 		}
 		FVoxelMeshProxySection* Section = new FVoxelMeshProxySection();
-		Section->VertexBuffer.Vertices.SetNumUninitialized(Source.VertexBuffer.Num());
-		for (int32 VertexIndex = 0; VertexIndex < Source.VertexBuffer.Num(); ++VertexIndex)
-		{
-			ConvertToRenderVertex(Section->VertexBuffer.Vertices[VertexIndex], Source.VertexBuffer[VertexIndex]);
-		}
-		Section->IndexBuffer.Indices = Source.IndexBuffer;
-
-		InitVoxelVertexFactory(&Section->VertexFactory, &Section->VertexBuffer);
-		BeginInitResource(&Section->VertexBuffer);
-		BeginInitResource(&Section->IndexBuffer);
-		BeginInitResource(&Section->VertexFactory);
-
+		Section->VertexBuffer = &Resources->VertexBuffer;
+		Section->IndexBuffer = &Resources->IndexBuffer;
+		Section->VertexFactory = &Resources->VertexFactory;
 		Section->Material = Component->GetMaterial(SectionIndex);
 		if (!Section->Material)
 		{
 			Section->Material = UMaterial::GetDefaultMaterial(MD_Surface);
 		}
-		Section->bSectionVisible = Source.bSectionVisible;
+		Section->bSectionVisible = ActiveSections[SectionIndex].bSectionVisible;
 		Sections[SectionIndex] = Section;
 	}
 }
@@ -49,15 +51,10 @@ FVoxelMeshSceneProxy::~FVoxelMeshSceneProxy()
 {
 	for (FVoxelMeshProxySection* Section : Sections)
 	{
-		if (Section)
-		{
-			Section->VertexBuffer.ReleaseResource();
-			Section->IndexBuffer.ReleaseResource();
-			Section->VertexFactory.ReleaseResource();
-			delete Section;
-		}
+		delete Section;
 	}
 	Sections.Empty();
+	// RenderData's reference goes last: when it was the last one, the buffers are released here.
 }
 
 void FVoxelMeshSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily& ViewFamily,
@@ -70,7 +67,7 @@ void FVoxelMeshSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*
 		{
 			continue;
 		}
-		const uint32 NumTriangles = uint32(Section->IndexBuffer.Indices.Num() / 3);
+		const uint32 NumTriangles = uint32(Section->IndexBuffer->Indices.Num() / 3);
 		// NOTE: a section of one or two indices is kept but has nothing to draw.
 		if (NumTriangles == 0)
 		{
@@ -85,14 +82,14 @@ void FVoxelMeshSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*
 			}
 			FMeshBatch& Mesh = Collector.AllocateMesh();
 			FMeshBatchElement& Element = Mesh.Elements[0];
-			Element.IndexBuffer = &Section->IndexBuffer;
+			Element.IndexBuffer = Section->IndexBuffer;
 			Element.FirstIndex = 0;
 			Element.NumPrimitives = NumTriangles;
 			Element.MinVertexIndex = 0;
-			Element.MaxVertexIndex = uint32(Section->VertexBuffer.Vertices.Num() - 1);
+			Element.MaxVertexIndex = uint32(Section->VertexBuffer->Vertices.Num() - 1);
 			Element.PrimitiveUniformBuffer = CreatePrimitiveUniformBufferImmediate(
 				GetLocalToWorld(), GetBounds(), GetLocalBounds(), true, UseEditorDepthTest());
-			Mesh.VertexFactory = &Section->VertexFactory;
+			Mesh.VertexFactory = Section->VertexFactory;
 			Mesh.MaterialRenderProxy = MaterialProxy;
 			Mesh.bWireframe = false;
 			Mesh.Type = PT_TriangleList;

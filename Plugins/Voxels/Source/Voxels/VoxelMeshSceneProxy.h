@@ -2,18 +2,22 @@
 
 #include "Voxels.h"
 #include "Rendering/MaterialRelevance.h"
+#include "RHI/RefCountPtr.h"
 #include "Rendering/PrimitiveSceneProxy.h"
 
+class FVoxelMeshRenderData;
 class UVoxelMeshComponent;
 struct FVoxelMeshProxySection;
 
 // The rendering thread's copy of a voxel mesh component: one slot per active section of the component
 // when the proxy was made, in section order; a null slot is a section without vertices or indices.
-// Nothing is read from the component after construction.
+// Nothing is read from the component after construction. The GPU buffers drawn are those the voxel
+// mesh asset keeps for every proxy showing it, or, for a component's own sections, this proxy's own.
 class VOXELS_API FVoxelMeshSceneProxy : public FPrimitiveSceneProxy
 {
 public:
-	// Game thread: converts and copies the active sections and enqueues their resources.
+	// Game thread: takes the asset's GPU copy of its sections (made and uploaded on the asset's first
+	// proxy), or converts and uploads the component's own sections.
 	explicit FVoxelMeshSceneProxy(UVoxelMeshComponent* Component);
 	~FVoxelMeshSceneProxy() override;
 
@@ -27,6 +31,7 @@ public:
 	const TArray<FVoxelMeshProxySection*>& GetSections() const { return Sections; }
 
 private:
-	TArray<FVoxelMeshProxySection*> Sections; // owned
+	TArray<FVoxelMeshProxySection*> Sections;      // owned
+	TRefCountPtr<FVoxelMeshRenderData> RenderData; // what Sections draw; kept alive while this proxy lives
 	FMaterialRelevance MaterialRelevance;
 };
