@@ -36,7 +36,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -192,9 +191,9 @@ public:
 		(
 			[&bQueued, &Start]()
 			{
+				// A busy wait: yielding would let the game thread run on this core and evict its caches.
 				while (!bQueued.load(std::memory_order_acquire))
 				{
-					std::this_thread::yield();
 				}
 				Start = Now();
 			});
@@ -242,11 +241,16 @@ void CharacterFrames(benchmark::State& State, ERHIKind Kind, bool bAnimated)
 		Scene.Frame(GameSeconds);
 	}
 	GameSeconds = 0.0;
+	std::vector<double> FrameSeconds;
 	for (auto _ : State)
 	{
-		State.SetIterationTime(Scene.Frame(GameSeconds));
+		FrameSeconds.push_back(Scene.Frame(GameSeconds));
+		State.SetIterationTime(FrameSeconds.back());
 	}
 	const FSceneRenderStats Stats = FRendererModule::Get().GetLastFrameStats();
+	// The typical frame beside the mean, which the shared machine's stalls pull up.
+	std::nth_element(FrameSeconds.begin(), FrameSeconds.begin() + FrameSeconds.size() / 2, FrameSeconds.end());
+	State.counters["p50_ms"] = FrameSeconds[FrameSeconds.size() / 2] * 1e3;
 	State.counters["game_ms"] = GameSeconds * 1e3 / double(std::max<int64_t>(State.iterations(), 1));
 	State.counters["visible"] = double(Stats.NumVisiblePrimitives);
 	State.counters["draws"] = double(Stats.NumDrawCalls);
@@ -270,7 +274,7 @@ void BM_AnimatedCharacters_OpenGL(benchmark::State& State)
 	CharacterFrames(State, ERHIKind::OpenGL, true);
 }
 
-// Keeps the time per iteration of every repetition, to print medians and their ratios at the end.
+// Keeps, per benchmark, every repetition's mean and median frame, to print medians and ratios at the end.
 class FRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -280,21 +284,24 @@ public:
 		{
 			if (!Result.error_occurred && Result.run_type == Run::RT_Iteration)
 			{
-				Seconds[Result.run_name.function_name].push_back(
-					Result.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(Result.time_unit));
+				FRuns& Kept = Found[Result.run_name.function_name];
+				Kept.Means.push_back(Result.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(Result.time_unit));
+				const auto Typical = Result.counters.find("p50_ms");
+				Kept.Typicals.push_back(Typical == Result.counters.end() ? 0.0 : Typical->second.value * 1e-3);
 			}
 		}
 		ConsoleReporter::ReportRuns(Runs);
 	}
 
-	double Median(const std::string& Name) const
+	// Seconds: the median over the repetitions of their mean (or, with bTypical, median) frame.
+	double Median(const std::string& Name, bool bTypical) const
 	{
-		const auto Found = Seconds.find(Name);
-		if (Found == Seconds.end() || Found->second.empty())
+		const auto Kept = Found.find(Name);
+		if (Kept == Found.end() || Kept->second.Means.empty())
 		{
 			return 0.0;
 		}
-		std::vector<double> Sorted = Found->second;
+		std::vector<double> Sorted = bTypical ? Kept->second.Typicals : Kept->second.Means;
 		std::sort(Sorted.begin(), Sorted.end());
 		const size_t Middle = Sorted.size() / 2;
 		return Sorted.size() % 2 ? Sorted[Middle] : 0.5 * (Sorted[Middle - 1] + Sorted[Middle]);
@@ -302,17 +309,23 @@ public:
 
 	size_t Count(const std::string& Name) const
 	{
-		const auto Found = Seconds.find(Name);
-		return Found == Seconds.end() ? 0 : Found->second.size();
+		const auto Kept = Found.find(Name);
+		return Kept == Found.end() ? 0 : Kept->second.Means.size();
 	}
 
 private:
-	std::map<std::string, std::vector<double>> Seconds;
+	struct FRuns
+	{
+		std::vector<double> Means;
+		std::vector<double> Typicals;
+	};
+	std::map<std::string, FRuns> Found;
 };
 } // namespace
 
-BENCHMARK(BM_StaticCharacters_NullRHI)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
-BENCHMARK(BM_AnimatedCharacters_NullRHI)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+// 3000 frames are 50 s of game time (100 passes of the walk); 300 frames, 5 s.
+BENCHMARK(BM_StaticCharacters_NullRHI)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3000);
+BENCHMARK(BM_AnimatedCharacters_NullRHI)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3000);
 BENCHMARK(BM_StaticCharacters_OpenGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 BENCHMARK(BM_AnimatedCharacters_OpenGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
@@ -325,15 +338,18 @@ int main(int ArgC, char** ArgV)
 	{
 		const std::string Static = std::string("BM_StaticCharacters_") + RHI;
 		const std::string Animated = std::string("BM_AnimatedCharacters_") + RHI;
-		const double StaticTime = Reporter.Median(Static);
-		const double AnimatedTime = Reporter.Median(Animated);
-		if (StaticTime > 0.0 && AnimatedTime > 0.0)
+		for (const bool bTypical : {false, true})
 		{
-			const double Ratio = AnimatedTime / StaticTime;
-			std::printf("%-8s rendering thread per frame, medians of %zu and %zu runs: static %.3f ms, animated %.3f ms: "
-						"ratio %.2f (target <= %.1f: %s)\n",
-				RHI, Reporter.Count(Static), Reporter.Count(Animated), StaticTime * 1e3, AnimatedTime * 1e3, Ratio, Target,
-				Ratio <= Target ? "met" : "NOT met");
+			const double StaticTime = Reporter.Median(Static, bTypical);
+			const double AnimatedTime = Reporter.Median(Animated, bTypical);
+			if (StaticTime > 0.0 && AnimatedTime > 0.0)
+			{
+				const double Ratio = AnimatedTime / StaticTime;
+				std::printf("%-8s rendering thread, %s frame, medians of %zu and %zu runs: static %.3f ms, animated %.3f ms: "
+							"ratio %.2f (target <= %.1f: %s)\n",
+					RHI, bTypical ? "median" : "mean", Reporter.Count(Static), Reporter.Count(Animated), StaticTime * 1e3,
+					AnimatedTime * 1e3, Ratio, Target, Ratio <= Target ? "met" : "NOT met");
+			}
 		}
 	}
 	benchmark::Shutdown();

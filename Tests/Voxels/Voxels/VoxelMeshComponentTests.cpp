@@ -304,7 +304,7 @@ TEST_F(VoxelMeshComponent, PostLoadMakesATemplatesBodySetupPublicAndLeavesTheBou
 	EXPECT_TRUE(Inner->VoxelMeshBodySetup->HasAnyFlags(RF_Public));
 }
 
-TEST_F(VoxelMeshComponentInWorld, SwitchingToTheShownAssetChangesNothingAndAnotherAssetRebuildsTheProxy)
+TEST_F(VoxelMeshComponentInWorld, SwitchingToTheShownAssetChangesNothingAndAnotherAssetReachesTheProxyAtTheEndOfTheFrame)
 {
 	UVoxelMesh* First = MakeSectionedMesh({MakeBoxSection(FVector(0, 0, 0), FVector(100, 100, 100))});
 	UVoxelMeshComponent* Shown = SpawnComponent(First);
@@ -329,12 +329,29 @@ TEST_F(VoxelMeshComponentInWorld, SwitchingToTheShownAssetChangesNothingAndAnoth
 
 	UVoxelMesh* Second = MakeSectionedMesh({MakeBoxSection(FVector(0, 0, 0), FVector(10, 10, 10)), MakeSection({}, {})});
 	Shown->SetVoxelMesh(Second);
-	EXPECT_TRUE(Shown->IsRenderStateDirty());
 	EXPECT_NE(BodySetup->BodySetupGuid, Guid);
 	EXPECT_TRUE(SameBounds(Shown->GetLocalBounds(), FBoxSphereBounds(FVector(5, 5, 5), FVector(5, 5, 5), std::sqrt(75.f))));
+	FlushRenderingCommands();
+	EXPECT_EQ(static_cast<FVoxelMeshSceneProxy*>(Proxy)->GetSections().Num(), 1) << "the first asset until the end of the frame";
 	Tick();
 	FlushRenderingCommands();
-	ASSERT_NE(Shown->SceneProxy, nullptr);
+	ASSERT_EQ(Shown->SceneProxy, Proxy) << "the proxy is kept and pointed at the second asset's sections";
 	EXPECT_EQ(static_cast<FVoxelMeshSceneProxy*>(Shown->SceneProxy)->GetSections().Num(), 2);
 	EXPECT_TRUE(Shown->SceneProxy->GetBounds().Origin.Equals(FVector(5, 5, 5)));
+}
+
+TEST_F(VoxelMeshComponentInWorld, ASwitchInAFrameThatAlsoRebuildsTheRenderStateShowsInTheNewProxy)
+{
+	UVoxelMeshComponent* Shown = SpawnComponent(MakeSectionedMesh({MakeBoxSection(FVector(0, 0, 0), FVector(100, 100, 100))}));
+	UMaterial* Override = NewObject<UMaterial>();
+	Shown->SetVoxelMesh(MakeSectionedMesh({MakeBoxSection(FVector(0, 0, 0), FVector(10, 10, 10)), MakeSection({}, {})}));
+	Shown->SetMaterial(0, Override); // marks the render state dirty: the proxy is made again
+	Tick();
+	FlushRenderingCommands();
+	const FVoxelMeshSceneProxy* Proxy = static_cast<const FVoxelMeshSceneProxy*>(Shown->SceneProxy);
+	ASSERT_NE(Proxy, nullptr);
+	ASSERT_EQ(Proxy->GetSections().Num(), 2);
+	EXPECT_EQ(Proxy->GetSections()[0]->Material, Override);
+	EXPECT_EQ(Proxy->GetSections()[0]->VertexBuffer->Vertices[6].Position.X, 10.f);
+	EXPECT_TRUE(Proxy->GetBounds().Origin.Equals(FVector(5, 5, 5)));
 }

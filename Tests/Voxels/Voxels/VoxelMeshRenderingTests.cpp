@@ -603,6 +603,38 @@ TEST_P(VoxelMeshRendering, AnAssetsBuffersGoOnTheRenderingThreadWithTheLastOfThe
 	}
 }
 
+TEST_P(VoxelMeshRendering, NewSectionsReachTheProxyOnTheRenderingThreadAndTheOldOnesGo)
+{
+	UMaterial* Material0 = NewObject<UMaterial>();
+	UVoxelMeshComponent* Component = MakeSixSectionComponent(Material0, nullptr);
+	UVoxelMesh* Asset = Component->GetVoxelMesh();
+	// The component starts with a box of its own, which only its proxy draws.
+	StoreOwnGeometry(Component, true, {MakeBoxSection(FVector(0, 0, 0), FVector(10, 10, 10))});
+	const int32 Before = FRenderResource::GetNumInitializedResources();
+	MakeProxy(Component);
+	ASSERT_EQ(Proxy->GetSections().Num(), 1);
+	EXPECT_EQ(FRenderResource::GetNumInitializedResources(), Before + 3);
+
+	Component->SetVoxelMesh(Asset); // not registered: nothing is sent by itself
+	{
+		std::unique_ptr<FRenderingThreadHold> Hold = GetParam() ? std::make_unique<FRenderingThreadHold>() : nullptr;
+		Proxy->UpdateSections_GameThread(Component);
+		if (Hold)
+		{
+			EXPECT_EQ(Proxy->GetSections().Num(), 1) << "frames queued before still draw the old sections";
+			Hold->Open();
+		}
+	}
+	FlushRenderingCommands();
+	ASSERT_EQ(Proxy->GetSections().Num(), 6);
+	EXPECT_EQ(Proxy->GetSections()[0]->VertexBuffer, &Asset->GetRenderData()->GetSections()[0]->VertexBuffer);
+	EXPECT_EQ(Proxy->GetSections()[0]->Material, Material0);
+	EXPECT_EQ(FRenderResource::GetNumInitializedResources(), Before + 12) << "the own box's buffers went, the asset's came";
+	FMeshElementCollector Collector;
+	CollectBatches(0b01, Collector);
+	EXPECT_EQ(Collector.GetMeshBatchCount(0), 2);
+}
+
 namespace
 {
 // A headless world drawn through the renderer into a null RHI that counts the buffers it creates.
@@ -655,7 +687,7 @@ protected:
 };
 } // namespace
 
-TEST_F(VoxelMeshFrameChanges, AFrameChangeMakesAProxyOfTheFramesBuffersAndUploadsNothingOnceEachFrameWasShown)
+TEST_F(VoxelMeshFrameChanges, AFrameChangePointsTheProxyAtTheFramesBuffersAndUploadsNothingOnceEachFrameWasShown)
 {
 	// Three frames: cubes of 20, 40 and 60 units, one section each.
 	TArray<UVoxelMesh*> Frames;
@@ -675,6 +707,7 @@ TEST_F(VoxelMeshFrameChanges, AFrameChangeMakesAProxyOfTheFramesBuffersAndUpload
 		EXPECT_EQ(NumBuffersCreated(), Start + 2 * (Index + 1)) << "frame " << Index << " is uploaded when first shown";
 	}
 	const int32 Uploaded = NumBuffersCreated();
+	const FPrimitiveSceneProxy* Kept = Component->SceneProxy;
 	ShowAndDraw(Stander->GetVoxelComponent(), Frames[1]);
 	EXPECT_EQ(NumBuffersCreated(), Uploaded) << "another component on a shown frame uploads nothing";
 
@@ -684,9 +717,9 @@ TEST_F(VoxelMeshFrameChanges, AFrameChangeMakesAProxyOfTheFramesBuffersAndUpload
 		SCOPED_TRACE(testing::Message() << "step " << Step);
 		ShowAndDraw(Component, Frame);
 		EXPECT_EQ(NumBuffersCreated(), Uploaded);
-		// The proxy is the new frame's: its sections, its bounds, its one draw.
+		// The component's proxy draws the new frame: its sections, its bounds, its one draw.
 		const FVoxelMeshSceneProxy* Proxy = static_cast<const FVoxelMeshSceneProxy*>(Component->SceneProxy);
-		ASSERT_NE(Proxy, nullptr);
+		ASSERT_EQ(Proxy, Kept);
 		ASSERT_EQ(Proxy->GetSections().Num(), 1);
 		const FVoxelMeshProxySection* Section = Proxy->GetSections()[0];
 		ASSERT_NE(Section, nullptr);

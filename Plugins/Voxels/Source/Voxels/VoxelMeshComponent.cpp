@@ -50,7 +50,26 @@ void UVoxelMeshComponent::SetVoxelMesh(UVoxelMesh* NewVoxelMesh)
 	MeshSections.Empty();
 	UpdateLocalBounds();
 	UpdateCollision();
-	MarkRenderStateDirty();
+	// A live proxy is pointed at the new sections at the end of the frame rather than made again: with
+	// each asset's buffers made once, an animation's frame change then costs the rendering thread one
+	// small command beside the new bounds.
+	if (SceneProxy)
+	{
+		MarkRenderDynamicDataDirty();
+	}
+	else
+	{
+		MarkRenderStateDirty();
+	}
+}
+
+void UVoxelMeshComponent::SendRenderDynamicData_Concurrent()
+{
+	Super::SendRenderDynamicData_Concurrent();
+	if (SceneProxy)
+	{
+		static_cast<FVoxelMeshSceneProxy*>(SceneProxy)->UpdateSections_GameThread(this);
+	}
 }
 
 void UVoxelMeshComponent::UpdateLocalBounds()

@@ -31,7 +31,8 @@ public:
 	UFUNCTION(BlueprintCallable, BlueprintPure) UVoxelMesh* GetVoxelMesh() const { return VoxelMesh; }
 	// Shows NewVoxelMesh (none is accepted) with its own sections and hull. Does nothing when it is
 	// already shown and no modified mesh is active; otherwise drops the component's own sections,
-	// recomputes the bounds, updates collision (when enabled) and asks for a new render proxy.
+	// recomputes the bounds, updates collision (when enabled) and, at the end of the frame, points the
+	// render proxy at the new sections (or makes one, when the component has none yet).
 	UFUNCTION(BlueprintCallable) void SetVoxelMesh(UVoxelMesh* NewVoxelMesh);
 
 	const TArray<FVoxelMeshSection>& GetActiveSections() const;
@@ -62,6 +63,9 @@ public:
 	bool ContainsPhysicsTriMeshData(bool InUseAllTriData) const override;
 
 protected:
+	// End of frame after an effective SetVoxelMesh: the proxy takes the active sections as they are now.
+	void SendRenderDynamicData_Concurrent() override;
+
 	UPROPERTY() UVoxelMesh* VoxelMesh = nullptr;
 	UPROPERTY() float VoxelSize = 100.f; // cm per voxel; nothing here reads it
 

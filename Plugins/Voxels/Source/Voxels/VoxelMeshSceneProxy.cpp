@@ -4,6 +4,7 @@
 #include "Rendering/MeshElementCollector.h"
 #include "Rendering/PrimitiveUniformShaderParameters.h"
 #include "Rendering/SceneInterface.h"
+#include "RenderingThread.h"
 #include "VoxelMesh.h"
 #include "VoxelMeshComponent.h"
 #include "VoxelMeshProxySection.h"
@@ -15,17 +16,45 @@ FVoxelMeshSceneProxy::FVoxelMeshSceneProxy(UVoxelMeshComponent* Component) : FPr
 	// Makes sure the component has its body setup before the engine asks for it.
 	Component->GetBodySetup();
 	MaterialRelevance = Component->GetMaterialRelevance(GetScene().GetFeatureLevel());
+	GatherSections(Component, Sections, RenderData);
+}
 
+FVoxelMeshSceneProxy::~FVoxelMeshSceneProxy()
+{
+	DeleteSections(Sections);
+	// RenderData's reference goes last: when it was the last one, the buffers are released here.
+}
+
+void FVoxelMeshSceneProxy::UpdateSections_GameThread(UVoxelMeshComponent* Component)
+{
+	TArray<FVoxelMeshProxySection*> NewSections;
+	TRefCountPtr<FVoxelMeshRenderData> NewRenderData;
+	GatherSections(Component, NewSections, NewRenderData);
+	const FMaterialRelevance NewRelevance = Component->GetMaterialRelevance(GetScene().GetFeatureLevel());
+	ENQUEUE_RENDER_COMMAND(UpdateVoxelMeshSections)
+	(
+		[this, NewSections = MoveTemp(NewSections), NewRenderData = MoveTemp(NewRenderData), NewRelevance]() mutable
+		{
+			DeleteSections(Sections);
+			Sections = MoveTemp(NewSections);
+			RenderData = MoveTemp(NewRenderData);
+			MaterialRelevance = NewRelevance;
+		});
+}
+
+void FVoxelMeshSceneProxy::GatherSections(
+	UVoxelMeshComponent* Component, TArray<FVoxelMeshProxySection*>& OutSections, TRefCountPtr<FVoxelMeshRenderData>& OutRenderData)
+{
 	const TArray<FVoxelMeshSection>& ActiveSections = Component->GetActiveSections();
 	UVoxelMesh* Mesh = Component->GetVoxelMesh();
 	// The asset's sections are uploaded once, for every proxy that ever shows them, so that switching
 	// a component between assets (an animation's frames) uploads nothing once each was shown.
 	const bool bAssetSections = Mesh && &ActiveSections == &Mesh->GetDefaultMeshSections();
-	RenderData = bAssetSections ? Mesh->GetRenderData() : new FVoxelMeshRenderData(ActiveSections);
-	const TArray<FVoxelMeshRenderSection*>& Uploaded = RenderData->GetSections();
+	OutRenderData = bAssetSections ? Mesh->GetRenderData() : new FVoxelMeshRenderData(ActiveSections);
+	const TArray<FVoxelMeshRenderSection*>& Uploaded = OutRenderData->GetSections();
 	check(Uploaded.Num() == ActiveSections.Num());
 
-	Sections.SetNumZeroed(ActiveSections.Num());
+	OutSections.SetNumZeroed(ActiveSections.Num());
 	for (int32 SectionIndex = 0; SectionIndex < ActiveSections.Num(); ++SectionIndex)
 	{
 		const FVoxelMeshRenderSection* Resources = Uploaded[SectionIndex];
@@ -43,18 +72,17 @@ FVoxelMeshSceneProxy::FVoxelMeshSceneProxy(UVoxelMeshComponent* Component) : FPr
 			Section->Material = UMaterial::GetDefaultMaterial(MD_Surface);
 		}
 		Section->bSectionVisible = ActiveSections[SectionIndex].bSectionVisible;
-		Sections[SectionIndex] = Section;
+		OutSections[SectionIndex] = Section;
 	}
 }
 
-FVoxelMeshSceneProxy::~FVoxelMeshSceneProxy()
+void FVoxelMeshSceneProxy::DeleteSections(TArray<FVoxelMeshProxySection*>& InSections)
 {
-	for (FVoxelMeshProxySection* Section : Sections)
+	for (FVoxelMeshProxySection* Section : InSections)
 	{
 		delete Section;
 	}
-	Sections.Empty();
-	// RenderData's reference goes last: when it was the last one, the buffers are released here.
+	InSections.Empty();
 }
 
 void FVoxelMeshSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily& ViewFamily,
