@@ -1,12 +1,13 @@
 // 150 voxel characters walking (Humanoid_Walk: four frames at 8 frames per second, each character
 // started on another tick so that their frames change on different ticks) against 150 that each stand
-// on one of the walk's frames (the four in turn) and never change it: the rendering thread's work per engine frame, on the null
-// RHI and on OpenGL (EGL headless, llvmpipe), with the GPU's part of the frame included.
+// on one of the walk's frames (the four in turn) and never change it: the rendering thread's work per
+// engine frame, on the null RHI and on OpenGL (EGL headless, llvmpipe), the GPU's part included.
 //
 // The rendering thread is held at the start of every frame until the game thread has queued the whole
 // frame (world tick, proxy updates, the view), so the time measured is only what the rendering thread
-// spends on it. Run: build/release/bin/VoxelRenderingBenchmark --benchmark_repetitions=5
-// --benchmark_enable_random_interleaving=true (prints the medians, their ratio and the target).
+// spends on it. Run: build/release/bin/VoxelRenderingBenchmark --benchmark_repetitions=7
+// --benchmark_enable_random_interleaving=true (prints the medians over the repetitions of their mean
+// and median frames, the ratios and the target).
 
 #include "Assets/AssetLoader.h"
 #include "BenchmarkVoxelCharacter.h"
