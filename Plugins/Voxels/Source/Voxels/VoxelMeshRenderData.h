@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Voxels.h"
 #include "VoxelMeshSection.h"
 
 #include <atomic>
