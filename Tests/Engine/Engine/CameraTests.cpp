@@ -120,6 +120,25 @@ TEST_F(PlayerCamera, WithoutACursorPositionTheMouseHasNoRay)
 	EXPECT_TRUE(Direction.IsZero());
 }
 
+TEST_F(PlayerCamera, BeforeTheCamerasFirstViewNoPixelIsProjected)
+{
+	// The camera manager updates at the end of a frame, so the first frame's actors find no view yet.
+	Feed.SetMousePosition(200.f, 100.f);
+	FVector Origin(1.f, 2.f, 3.f);
+	FVector Direction(1.f, 0.f, 0.f);
+	EXPECT_FALSE(Player->PlayerCameraManager->HasCameraView());
+	EXPECT_FALSE(Player->DeprojectMousePositionToWorld(Origin, Direction));
+	EXPECT_TRUE(Origin.IsZero());
+	EXPECT_TRUE(Direction.IsZero());
+	FVector2D Pixel;
+	EXPECT_FALSE(Player->ProjectWorldLocationToScreen(FVector(1000.f, 0.f, 0.f), Pixel));
+
+	Tick(1);
+	EXPECT_TRUE(Player->PlayerCameraManager->HasCameraView());
+	EXPECT_TRUE(Player->DeprojectMousePositionToWorld(Origin, Direction));
+	EXPECT_NEAR(Direction.Size(), 1.f, 1e-4f);
+}
+
 TEST_F(PlayerCamera, ASpringArmFollowsOnlyTheRotationItInherits)
 {
 	struct FCase

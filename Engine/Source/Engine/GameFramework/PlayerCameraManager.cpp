@@ -49,6 +49,7 @@ void APlayerCameraManager::UpdateCamera(float DeltaTime)
 	UpdateViewTarget(NewPOV, DeltaTime);
 	ApplyCameraModifiers(DeltaTime, NewPOV);
 	CameraCachePOV = NewPOV;
+	bHasCameraView = true;
 	CameraLocation = NewPOV.Location;
 	CameraRotation = NewPOV.Rotation;
 	// The player hears from where the player sees.

@@ -40,6 +40,9 @@ public:
 
 	// The view of the last update: location, rotation, field of view, aspect ratio.
 	const FMinimalViewInfo& GetCameraCachePOV() const { return CameraCachePOV; }
+	// False until the first update with a view target: before it the cached view is a made-up one at
+	// the origin, which no screen position may be projected through.
+	bool HasCameraView() const { return bHasCameraView; }
 	float GetFOVAngle() const { return CameraCachePOV.FOV; }
 	// The view of the target alone: its first active camera component (when the target finds camera
 	// components), else its eyes with DefaultFOV.
@@ -67,4 +70,5 @@ protected:
 	FVector CameraLocation = FVector(0.f, 0.f, 0.f);
 	FRotator CameraRotation = FRotator(0.f, 0.f, 0.f);
 	FMinimalViewInfo CameraCachePOV;
+	bool bHasCameraView = false;
 };

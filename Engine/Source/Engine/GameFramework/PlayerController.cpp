@@ -370,7 +370,7 @@ bool APlayerController::DeprojectScreenPositionToWorld(float ScreenX, float Scre
 	int32 SizeX = 0;
 	int32 SizeY = 0;
 	GetViewportSize(SizeX, SizeY);
-	if (!PlayerCameraManager ||
+	if (!PlayerCameraManager || !PlayerCameraManager->HasCameraView() ||
 		!PlayerCameraManager->GetCameraCachePOV().DeprojectScreenToWorld(
 			FVector2D(ScreenX, ScreenY), FIntPoint(SizeX, SizeY), WorldLocation, WorldDirection))
 	{
@@ -386,6 +386,6 @@ bool APlayerController::ProjectWorldLocationToScreen(FVector WorldLocation, FVec
 	int32 SizeX = 0;
 	int32 SizeY = 0;
 	GetViewportSize(SizeX, SizeY);
-	return PlayerCameraManager &&
+	return PlayerCameraManager && PlayerCameraManager->HasCameraView() &&
 		PlayerCameraManager->GetCameraCachePOV().ProjectWorldToScreen(WorldLocation, FIntPoint(SizeX, SizeY), ScreenLocation);
 }

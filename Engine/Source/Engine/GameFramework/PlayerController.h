@@ -83,10 +83,12 @@ public:
 	// Pixels of the viewport: the renderer's surface, else the size the input feed was given.
 	void GetViewportSize(int32& SizeX, int32& SizeY) const;
 	// The world ray under the cursor, through the player camera's last view: origin on the near plane,
-	// unit direction. False (and zero vectors) without a cursor position or a camera.
+	// unit direction. False (and zero vectors) without a cursor position or a camera, or before the
+	// camera's first view.
 	bool DeprojectMousePositionToWorld(FVector& WorldLocation, FVector& WorldDirection) const;
 	bool DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation, FVector& WorldDirection) const;
-	// The viewport pixel a world point appears at; false when it is behind the camera.
+	// The viewport pixel a world point appears at; false when it is behind the camera or before the
+	// camera's first view.
 	bool ProjectWorldLocationToScreen(FVector WorldLocation, FVector2D& ScreenLocation) const;
 
 	virtual void AddYawInput(float Val);
