@@ -50,6 +50,10 @@ public:
 	void ModifyHealth(float HealthChange);
 
 	EConflictSide GetConflictSide() const { return ConflictSide; }
+	// For the game's classes (the player pawn's kill-cam test, the player's anim instance); scripts use
+	// the properties.
+	float GetCurrentHealth() const { return CurrentHealth; }
+	UVoxelMeshComponent* GetCharacterVoxelMesh() const { return CharacterVoxelMesh; }
 
 	UPROPERTY() bool IsInKillCam = false;
 
