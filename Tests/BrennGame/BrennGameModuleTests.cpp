@@ -9,6 +9,7 @@
 #include "BNGameInstance.h"
 #include "BNGameMode.h"
 #include "BNPlayerController.h"
+#include "BNPlayerPawn.h"
 #include "BrennDebugHUD.h"
 #include "BrennGameTypes.h"
 #include "Camera/CameraShake.h"
@@ -16,6 +17,8 @@
 #include "FighterSpawn.h"
 #include "FleeLocation.h"
 #include "Modules/ModuleManager.h"
+#include "PlayerAnimInstance.h"
+#include "SingleAnimInstance.h"
 #include "UObject/Enum.h"
 #include "UObject/Package.h"
 #include "Weapons/BaseBullet.h"
@@ -110,6 +113,7 @@ TEST_F(GamePackage, EventSignaturesBelongToThePackageWithTheirParameterNames)
 		TArray<FString> Parameters;
 	} Cases[] = {
 		{TEXT("PlayerDeath__DelegateSignature"), {}},
+		{TEXT("RangedKillCamTrigger__DelegateSignature"), {"Player", "Bullet", "Enemy"}},
 		{TEXT("RecoilEvent__DelegateSignature"), {"CameraShake"}},
 		{TEXT("WeaponChangeEvent__DelegateSignature"), {}},
 		{TEXT("WeaponFiredEvent__DelegateSignature"), {"ShotBullet"}},
@@ -136,6 +140,22 @@ TEST_F(GamePackage, EventSignaturesBelongToThePackageWithTheirParameterNames)
 		FWeaponFiredEvent::StaticSignature()->FindPropertyByName(FName(TEXT("ShotBullet"))));
 	ASSERT_NE(Bullet, nullptr);
 	EXPECT_EQ(Bullet->PropertyClass, ABaseBullet::StaticClass());
+	const struct
+	{
+		const TCHAR* Name;
+		UClass* Class;
+	} KillCamParameters[] = {
+		{TEXT("Player"), ABNPlayerPawn::StaticClass()},
+		{TEXT("Bullet"), ABaseBullet::StaticClass()},
+		{TEXT("Enemy"), AAICharacter::StaticClass()},
+	};
+	for (const auto& Parameter : KillCamParameters)
+	{
+		const UObjectProperty* Property = Cast<UObjectProperty>(
+			FRangedKillCamTrigger::StaticSignature()->FindPropertyByName(FName(Parameter.Name)));
+		ASSERT_NE(Property, nullptr) << Parameter.Name;
+		EXPECT_EQ(Property->PropertyClass, Parameter.Class) << Parameter.Name;
+	}
 }
 
 TEST_F(GamePackage, ClassesRegisterWithTheirBasesFlagsAndNativeFunctions)
@@ -155,6 +175,7 @@ TEST_F(GamePackage, ClassesRegisterWithTheirBasesFlagsAndNativeFunctions)
 		{ABNBaseCharacter::StaticClass(), ACharacter::StaticClass(), CLASS_None, true, 5},
 		{ABNGameMode::StaticClass(), AGameModeBase::StaticClass(), CLASS_Transient | CLASS_NotPlaceable, true, 0},
 		{ABNPlayerController::StaticClass(), APlayerController::StaticClass(), CLASS_Config | CLASS_NotPlaceable, true, 0},
+		{ABNPlayerPawn::StaticClass(), ABNBaseCharacter::StaticClass(), CLASS_None, true, 10},
 		{ABrennDebugHUD::StaticClass(), AHUD::StaticClass(), CLASS_Config | CLASS_Transient | CLASS_NotPlaceable, false, 0},
 		{ABaseBullet::StaticClass(), AActor::StaticClass(), CLASS_None, true, 3},
 		{ACoverLocation::StaticClass(), AActor::StaticClass(), CLASS_None, false, 0},
@@ -163,6 +184,8 @@ TEST_F(GamePackage, ClassesRegisterWithTheirBasesFlagsAndNativeFunctions)
 		{UAIAnimInstance::StaticClass(), UVoxelAnimInstance::StaticClass(), CLASS_None, true, 0},
 		{UAIGoal::StaticClass(), UObject::StaticClass(), CLASS_Abstract | CLASS_Config, false, 0},
 		{UBNGameInstance::StaticClass(), UGameInstance::StaticClass(), CLASS_Transient, true, 3},
+		{UPlayerAnimInstance::StaticClass(), UVoxelAnimInstance::StaticClass(), CLASS_None, true, 0},
+		{USingleAnimInstance::StaticClass(), UVoxelAnimInstance::StaticClass(), CLASS_None, true, 0},
 		{UWeaponComponent::StaticClass(), USceneComponent::StaticClass(), CLASS_DefaultToInstanced, true, 6},
 		{UWeaponDefinition::StaticClass(), UDataAsset::StaticClass(), CLASS_None, true, 0},
 	};
@@ -211,6 +234,14 @@ TEST_F(GamePackage, ReflectedMembersKeepTheirNamesInDeclarationOrder)
 		{ABNPlayerController::StaticClass(), {}, {}},
 		{ABrennDebugHUD::StaticClass(), {}, {}},
 		{UAIAnimInstance::StaticClass(), {"Animations"}, {}},
+		{UPlayerAnimInstance::StaticClass(), {"Animations"}, {}},
+		{USingleAnimInstance::StaticClass(), {"Animation"}, {}},
+		{ABNPlayerPawn::StaticClass(),
+			{"PrimaryWeaponComponent", "FinisherWeaponComponent", "SecondaryWeaponComponent", "PlayerCameraSpringArm", "PlayerCamera",
+				"OnPlayerDeath", "OnRangedKillCamTriggered", "MouseTargetPoint"},
+			{"EquipWeapon(WeaponSlot,Weapon,PowerupTime)", "MoveForward(Val)", "MoveRight(Val)", "OnPreFire()",
+				"OnRecoilEventReceived(CameraShake)", "OnWeaponFired(shot_bullet)", "StartShooting()", "StartShootingSecondary()",
+				"StopShooting()", "StopShootingSecondary()", "ToggleLaserSight(Show)", "UpdateLaserSight(TargetLocation,EnemyInSights)"}},
 		{UAIGoal::StaticClass(), {"TickRate", "Owner"}, {}},
 		{UBNGameInstance::StaticClass(), {"SavedMusicTime"},
 			{"GetAudioTime(Modulo,ReturnValue)", "GetLevel(ReturnValue)", "IncreaseLevel()"}},
@@ -289,6 +320,12 @@ TEST_F(GamePackage, MembersCarryTheirConfigTransientAndScriptFlags)
 		{AAIDirector::StaticClass(), TEXT("Fighters"), CPF_None},
 		{UBNGameInstance::StaticClass(), TEXT("SavedMusicTime"), CPF_BlueprintVisible},
 		{UAIAnimInstance::StaticClass(), TEXT("Animations"), CPF_Edit | CPF_NativeAccessSpecifierPrivate},
+		{UPlayerAnimInstance::StaticClass(), TEXT("Animations"), CPF_Edit},
+		{USingleAnimInstance::StaticClass(), TEXT("Animation"), CPF_Edit | CPF_NativeAccessSpecifierPrivate},
+		{ABNPlayerPawn::StaticClass(), TEXT("PrimaryWeaponComponent"), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly},
+		{ABNPlayerPawn::StaticClass(), TEXT("PlayerCamera"), CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly},
+		{ABNPlayerPawn::StaticClass(), TEXT("OnRangedKillCamTriggered"), CPF_None},
+		{ABNPlayerPawn::StaticClass(), TEXT("MouseTargetPoint"), CPF_BlueprintVisible | CPF_BlueprintReadOnly},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -301,4 +338,37 @@ TEST_F(GamePackage, MembersCarryTheirConfigTransientAndScriptFlags)
 		AAIDirector::StaticClass());
 	EXPECT_EQ(Cast<UClassProperty>(AAIDirector::StaticClass()->FindPropertyByName(FName(TEXT("FighterClass"))))->MetaClass,
 		AAICharacter::StaticClass());
+}
+
+// Which of the player pawn's functions scripts may call, override or only bind to.
+TEST_F(GamePackage, ThePlayerPawnsFunctionsAreCallableEventsOrHandlersAsScriptsUseThem)
+{
+	const EFunctionFlags Listed = FUNC_Native | FUNC_Event | FUNC_BlueprintCallable | FUNC_Final | FUNC_Public | FUNC_Protected;
+	const EFunctionFlags Handler = FUNC_Native | FUNC_Final | FUNC_Protected;
+	const struct
+	{
+		const TCHAR* Function;
+		EFunctionFlags Flags;
+	} Cases[] = {
+		{TEXT("EquipWeapon"), FUNC_Native | FUNC_Event | FUNC_BlueprintCallable | FUNC_Public},
+		{TEXT("OnRecoilEventReceived"), FUNC_Native | FUNC_Event | FUNC_Protected},
+		{TEXT("ToggleLaserSight"), FUNC_Event | FUNC_Protected},
+		{TEXT("UpdateLaserSight"), FUNC_Event | FUNC_Protected},
+		{TEXT("MoveForward"), Handler},
+		{TEXT("OnWeaponFired"), Handler},
+		{TEXT("StopShootingSecondary"), Handler},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Function);
+		const UFunction* Function = ABNPlayerPawn::StaticClass()->FindFunctionByName(FName(Case.Function));
+		ASSERT_NE(Function, nullptr);
+		EXPECT_EQ(Function->FunctionFlags & Listed, Case.Flags);
+	}
+	for (const TCHAR* Event : {TEXT("OnPlayerDeath"), TEXT("OnRangedKillCamTriggered")})
+	{
+		const UProperty* Property = ABNPlayerPawn::StaticClass()->FindPropertyByName(FName(Event));
+		ASSERT_NE(Property, nullptr);
+		EXPECT_TRUE(Property->HasAnyPropertyFlags(CPF_BlueprintAssignable)) << Event;
+	}
 }
