@@ -7,6 +7,7 @@
 #include "Camera/CameraShake.h"
 #include "Camera/SpringArmComponent.h"
 #include "Components/CapsuleComponent.h"
+#include "Components/InputComponent.h"
 #include "Engine/DamageEvents.h"
 #include "GameFramework/PlayerCameraManager.h"
 #include "Input/InputFeed.h"
@@ -176,6 +177,26 @@ TEST_F(PlayerPawn, ItCarriesThreeBoundWeaponsOnItsModelAndACameraOnAnArmForThePl
 		EXPECT_EQ(Case.Weapon->OnPreFire.Contains(Pawn, PreFire), Case.bPreFire);
 	}
 	EXPECT_EQ(Pawn->FinisherWeaponComponent->CurrentWeapon->GetName(), FString(TEXT("DA_TestFinisher")));
+
+	// The project's input names, as Config/DefaultInput.ini maps them to keys.
+	ASSERT_NE(Pawn->InputComponent, nullptr);
+	TArray<FString> Axes;
+	for (const FInputAxisBinding& Binding : Pawn->InputComponent->AxisBindings)
+	{
+		Axes.Add(Binding.AxisName.ToString());
+	}
+	EXPECT_EQ(Axes, (TArray<FString>{TEXT("MoveForward"), TEXT("MoveRight"), TEXT("TurnForward"), TEXT("TurnRight")}));
+	TArray<FString> Actions;
+	for (int32 Index = 0; Index < Pawn->InputComponent->GetNumActionBindings(); ++Index)
+	{
+		const FInputActionBinding& Binding = Pawn->InputComponent->GetActionBinding(Index);
+		Actions.Add(Binding.GetActionName().ToString() + (Binding.KeyEvent == IE_Pressed ? TEXT(" pressed") : TEXT(" released")));
+		EXPECT_TRUE(Binding.bConsumeInput);
+		EXPECT_FALSE(Binding.bExecuteWhenPaused);
+	}
+	EXPECT_EQ(Actions,
+		(TArray<FString>{TEXT("PrimaryShootAction pressed"), TEXT("PrimaryShootAction released"), TEXT("SecondaryShootAction pressed"),
+			TEXT("SecondaryShootAction released")}));
 }
 
 TEST_F(PlayerPawn, TheModelTurnsInYawTowardsWhereTheCursorRayMeetsThePlaneAtThePawnsHeight)
@@ -275,6 +296,29 @@ TEST_F(PlayerPawn, MovementFollowsTheArmLevelWhileWalkingOrFallingAndTiltedOther
 	Pawn->MoveForward(1.f);
 	Pawn->MoveRight(1.f);
 	EXPECT_TRUE(Pawn->GetPendingMovementInputVector().IsZero());
+}
+
+TEST_F(PlayerPawn, TurnForwardTurnsTheControllersYawAndTurnRightItsPitch)
+{
+	const struct
+	{
+		const TCHAR* Stick;
+		bool bYaw;
+	} Cases[] = {
+		{TEXT("Gamepad_RightX"), true},
+		{TEXT("Gamepad_RightY"), false},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Stick);
+		Player->SetControlRotation(FRotator::ZeroRotator);
+		Player->InputAxis(FKey(Case.Stick), 1.f, FixedStep, 1, true);
+		Tick();
+		Player->InputAxis(FKey(Case.Stick), 0.f, FixedStep, 1, true);
+		const FRotator Control = Player->GetControlRotation();
+		EXPECT_EQ(FRotator::NormalizeAxis(Control.Yaw) != 0.f, Case.bYaw);
+		EXPECT_EQ(FRotator::NormalizeAxis(Control.Pitch) != 0.f, !Case.bYaw);
+	}
 }
 
 TEST_F(PlayerPawn, AScriptedRunMovesThePawnAlongTheArmFiresAndFinishesAnAI)
