@@ -11,6 +11,7 @@
 #include "VoxelMeshComponent.h"
 #include "Weapons/WeaponComponent.h"
 #include "goals/AIGoal.h"
+#include "goals/AIGoalHide.h"
 
 REGISTER_CLASS(AAICharacter, "/Script/BrennGame", CLASS_RequiredAPI)
 {
@@ -162,6 +163,10 @@ void AAICharacter::HideAtCover(ACoverLocation* Cover)
 	if (!Cover)
 	{
 		return;
+	}
+	if (UAIGoalHide* Hide = Cast<UAIGoalHide>(GetGoalOfType(EAIGoal::Hide)))
+	{
+		Hide->SetCover(Cover);
 	}
 	TransitionGoal(EAIGoal::Hide);
 }

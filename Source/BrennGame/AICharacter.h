@@ -44,7 +44,7 @@ public:
 	virtual void CreateGoals();
 	virtual void InitStartingBehavior();
 	virtual void UnregisterFromDirector();
-	// Switches to Hide; a null cover does nothing.
+	// Hands the cover to the Hide goal and switches to Hide; a null cover does nothing.
 	virtual void HideAtCover(ACoverLocation* Cover);
 	// Ends the current goal, makes TargetGoal current (also without a table entry, also the same kind
 	// again) and starts its goal.
@@ -74,6 +74,7 @@ public:
 	EAIGoal GetGoalKind() const { return Goal; } // Num: no goal
 	ABNBaseCharacter* GetTarget() const { return Target; }
 	UWeaponComponent* GetWeaponComponent() const { return WeaponComponent; }
+	USceneComponent* GetMeshRotationPivot() const { return MeshRotationPivot; }
 	const TArray<EAnimation>& GetIdleAnimations() const { return IdleAnimations; }
 	float GetChanceToHide() const { return ChanceToHide; }
 	float GetChanceToSmartFlee() const { return ChanceToSmartFlee; }

@@ -1,5 +1,9 @@
 #include "goals/AIGoalUtilities.h"
 
+#include "AIController.h"
+#include "GameFramework/Character.h"
+#include "Physics/CharacterMovementComponent.h"
+
 namespace
 {
 float RandomUnit()
@@ -28,4 +32,20 @@ FString FloatToTextWithDecimals(const float& Value, int32 Decimals)
 		return Text;
 	}
 	return Text.Left(FMath::Min(Text.Len(), Point + Decimals + 1));
+}
+
+void StopCharacter(ACharacter* Character)
+{
+	if (!Character)
+	{
+		return;
+	}
+	if (UCharacterMovementComponent* Movement = Character->GetCharacterMovement())
+	{
+		Movement->StopMovementImmediately();
+	}
+	if (AAIController* Controller = Cast<AAIController>(Character->GetController()))
+	{
+		Controller->StopMovement();
+	}
 }

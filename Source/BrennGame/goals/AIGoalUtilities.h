@@ -5,6 +5,8 @@
 
 #include "BrennGameModule.h"
 
+class ACharacter;
+
 // True when r > 0 and r <= Probability: 0 or less never succeeds, 1 or more fails only when rand()
 // gives 0.
 BRENNGAME_API bool RandomChance(float Probability);
@@ -16,3 +18,7 @@ BRENNGAME_API int32 RandomIndex(int32 Count);
 // Value as text with at most Decimals digits after the point, cut without rounding: 12.3456 with 2
 // gives "12.34", 1.999 gives "1.99", 3 gives "3.0" and 12.3456 with 0 gives "12.".
 BRENNGAME_API FString FloatToTextWithDecimals(const float& Value, int32 Decimals);
+
+// Stops the character where it stands: its movement loses its velocity and its AI controller's move
+// request ends, so that path following does not walk it on in the next frame.
+BRENNGAME_API void StopCharacter(ACharacter* Character);
