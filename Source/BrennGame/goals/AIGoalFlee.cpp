@@ -190,14 +190,14 @@ bool UAIGoalFlee::MoveTo(const FVector& Destination, bool bLargeRadius)
 	const float AcceptanceRadius = bLargeRadius ? 100.f : 20.f;
 	switch (Controller->MoveToLocation(Destination, AcceptanceRadius, false, true, true, false, nullptr, true))
 	{
-	case EPathFollowingRequestResult::AlreadyAtGoal:
-		OnArrived();
-		return true;
-	case EPathFollowingRequestResult::RequestSuccessful:
-		MoveRequestID = Controller->GetCurrentMoveRequestID();
-		return true;
-	default:
-		return false;
+		case EPathFollowingRequestResult::AlreadyAtGoal:
+			OnArrived();
+			return true;
+		case EPathFollowingRequestResult::RequestSuccessful:
+			MoveRequestID = Controller->GetCurrentMoveRequestID();
+			return true;
+		default:
+			return false;
 	}
 }
 
@@ -205,17 +205,17 @@ void UAIGoalFlee::OnArrived()
 {
 	switch (FleeType)
 	{
-	case EFlee::Cover:
-		bArrivedAtCover = true;
-		break;
-	case EFlee::Smart:
-		// The cover was only a way point: on to a flee location.
-		FleeType = EFlee::Normal;
-		DoFlee();
-		break;
-	default:
-		bFinished = true;
-		break;
+		case EFlee::Cover:
+			bArrivedAtCover = true;
+			break;
+		case EFlee::Smart:
+			// The cover was only a way point: on to a flee location.
+			FleeType = EFlee::Normal;
+			DoFlee();
+			break;
+		default:
+			bFinished = true;
+			break;
 	}
 }
 
