@@ -14,12 +14,6 @@ namespace
 class FleeGoal : public FGoalsTestWorld
 {
 protected:
-	void TearDown() override
-	{
-		FCrtRandom::ClearQueuedValuesForTest();
-		FGoalsTestWorld::TearDown();
-	}
-
 	static UAIGoalFlee* Flee(const AAICharacter* AI) { return Cast<UAIGoalFlee>(AI->GetGoalOfType(EAIGoal::Flee)); }
 	static ACoverLocation* TargetCover(const AAICharacter* AI) { return Member<ACoverLocation*>(Flee(AI), TEXT("TargetCover")); }
 	static const FAIMoveRequest& Request(const AAICharacter* AI)

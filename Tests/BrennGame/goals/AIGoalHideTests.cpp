@@ -9,12 +9,6 @@ namespace
 class HideGoal : public FGoalsTestWorld
 {
 protected:
-	void TearDown() override
-	{
-		FCrtRandom::ClearQueuedValuesForTest();
-		FGoalsTestWorld::TearDown();
-	}
-
 	static ACoverLocation* CoverOf(const AAICharacter* AI)
 	{
 		return Member<ACoverLocation*>(AI->GetGoalOfType(EAIGoal::Hide), TEXT("Cover"));

@@ -6,12 +6,6 @@ namespace
 {
 class IdleGoal : public FGoalsTestWorld
 {
-protected:
-	void TearDown() override
-	{
-		FCrtRandom::ClearQueuedValuesForTest();
-		FGoalsTestWorld::TearDown();
-	}
 };
 } // namespace
 

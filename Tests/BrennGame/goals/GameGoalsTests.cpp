@@ -59,12 +59,6 @@ const std::initializer_list<FGameValues>& GameValues()
 
 class GameGoals : public FGoalsTestWorld
 {
-protected:
-	void TearDown() override
-	{
-		FCrtRandom::ClearQueuedValuesForTest();
-		FGoalsTestWorld::TearDown();
-	}
 };
 } // namespace
 

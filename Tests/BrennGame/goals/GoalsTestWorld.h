@@ -12,6 +12,7 @@
 #include "AICharacterController.h"
 #include "CoverLocation.h"
 #include "FleeLocation.h"
+#include "Math/CrtRandom.h"
 #include "goals/AIGoal.h"
 
 #include <functional>
@@ -20,6 +21,13 @@ class FGoalsTestWorld : public FAITestWorld
 {
 protected:
 	FString GetStartMap() const override { return TEXT("Tests/BrennGame/goals/Maps/OpenFloor.json"); }
+
+	void TearDown() override
+	{
+		// Draws a failed case queued and never made must not decide the next test.
+		FCrtRandom::ClearQueuedValuesForTest();
+		FAITestWorld::TearDown();
+	}
 
 	static constexpr float StandingZ = 88.f;
 
