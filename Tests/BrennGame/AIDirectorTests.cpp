@@ -140,10 +140,7 @@ TEST_F(AIDirector, AtPlayStartItSortsTheLevelsCharactersAndOnlyThenGivesTheFight
 		}
 
 		Director->Destroy();
-		for (AAICharacter* Character : GetActorsOf<AAICharacter>())
-		{
-			Character->Destroy();
-		}
+		DestroyAll(GetActorsOf<AAICharacter>());
 		if (Player)
 		{
 			Player->Destroy();
