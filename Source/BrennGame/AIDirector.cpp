@@ -2,6 +2,7 @@
 
 #include "AICharacter.h"
 #include "BNBaseCharacter.h"
+#include "BNPlayerPawn.h"
 #include "Components/SceneComponent.h"
 #include "CoverLocation.h"
 #include "Curves/CurveFloat.h"
@@ -100,6 +101,11 @@ void AAIDirector::UpdateSpawning(float DeltaTime)
 
 void AAIDirector::FindPlayerTarget()
 {
+	TActorIterator<ABNPlayerPawn> It(GetWorld());
+	if (It)
+	{
+		Target = *It;
+	}
 }
 
 void AAIDirector::RegisterLevelCharacters()

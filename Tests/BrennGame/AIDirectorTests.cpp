@@ -1,10 +1,12 @@
 #include "AITestWorld.h"
 
 #include "AICharacterController.h"
+#include "BNPlayerPawn.h"
 #include "CoverLocation.h"
 #include "Curves/CurveFloat.h"
 #include "FighterSpawn.h"
 #include "Physics/CharacterMovementComponent.h"
+#include "PlayerPawnTestTypes.h"
 #include "Math/CrtRandom.h"
 
 #include <limits>
@@ -37,8 +39,8 @@ protected:
 		return Player;
 	}
 
-	// A director that Setup may change before it begins play. Its Target is set before then too, in
-	// place of a player pawn that the world does not have.
+	// A director that Setup may change before it begins play. Its Target is set before then too: the
+	// worlds of these tests have no player pawn, so the director keeps it.
 	ATestDirector* AddDirector(ABNBaseCharacter* Player, const std::function<void(ATestDirector&)>& Setup = {})
 	{
 		const FTransform Where;
@@ -146,6 +148,29 @@ TEST_F(AIDirector, AtPlayStartItSortsTheLevelsCharactersAndOnlyThenGivesTheFight
 			Player->Destroy();
 		}
 	}
+}
+
+TEST_F(AIDirector, ItsTargetIsTheFirstPlayerPawnInTheWorld)
+{
+	ATestFighter* NotAPawn = AddPlayer();
+	ATestAICharacter* Fighter = AddCharacter(FVector(300.f, 0.f, 0.f), true, true, true);
+	AddDirector(nullptr);
+	EXPECT_EQ(Fighter->GetTarget(), nullptr) << "a player character that is no player pawn is not taken";
+
+	ABNPlayerPawn* First = Spawn<ATestPlayerPawn>(FVector(0.f, 600.f, 0.f));
+	Spawn<ABNPlayerPawn>(FVector(0.f, -600.f, 0.f));
+	ATestDirector* Director = AddDirector(nullptr);
+	EXPECT_EQ(Member<ABNBaseCharacter*>(Director, TEXT("Target")), First);
+	EXPECT_EQ(Fighter->GetTarget(), First);
+
+	// Without a pawn the target stays what it was.
+	DestroyAll(GetActorsOf<AAICharacter>());
+	for (ABNPlayerPawn* Pawn : GetActorsOf<ABNPlayerPawn>())
+	{
+		Pawn->Destroy();
+	}
+	Director = AddDirector(NotAPawn);
+	EXPECT_EQ(Member<ABNBaseCharacter*>(Director, TEXT("Target")), NotAPawn);
 }
 
 TEST_F(AIDirector, AtPlayStartItComputesTheHalfAngleOfEveryCover)
