@@ -50,10 +50,11 @@ public:
 	void ModifyHealth(float HealthChange);
 
 	EConflictSide GetConflictSide() const { return ConflictSide; }
-	// For the game's classes (the player pawn's kill-cam test, the player's anim instance); scripts use
-	// the properties.
+	// For the game's classes (the player pawn's kill-cam test, the player's anim instance, the melee
+	// goal's attack); scripts use the properties.
 	float GetCurrentHealth() const { return CurrentHealth; }
 	UVoxelMeshComponent* GetCharacterVoxelMesh() const { return CharacterVoxelMesh; }
+	UVoxelAnimationComponent* GetVoxelAnimation() const { return VoxelAnimation; }
 
 	UPROPERTY() bool IsInKillCam = false;
 

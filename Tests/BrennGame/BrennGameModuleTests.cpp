@@ -26,6 +26,9 @@
 #include "VoxelAnimInstance.h"
 #include "Weapons/WeaponDefinition.h"
 #include "goals/AIGoal.h"
+#include "goals/AIGoalCover.h"
+#include "goals/AIGoalMelee.h"
+#include "goals/AIGoalRanged.h"
 
 #include <type_traits>
 
@@ -183,6 +186,9 @@ TEST_F(GamePackage, ClassesRegisterWithTheirBasesFlagsAndNativeFunctions)
 		{AFleeLocation::StaticClass(), AActor::StaticClass(), CLASS_None, false, 0},
 		{UAIAnimInstance::StaticClass(), UVoxelAnimInstance::StaticClass(), CLASS_None, true, 0},
 		{UAIGoal::StaticClass(), UObject::StaticClass(), CLASS_Abstract | CLASS_Config, false, 0},
+		{UAIGoalCover::StaticClass(), UAIGoal::StaticClass(), CLASS_Config, false, 0},
+		{UAIGoalMelee::StaticClass(), UAIGoal::StaticClass(), CLASS_Config, false, 3},
+		{UAIGoalRanged::StaticClass(), UAIGoal::StaticClass(), CLASS_Config, false, 0},
 		{UBNGameInstance::StaticClass(), UGameInstance::StaticClass(), CLASS_Transient, true, 3},
 		{UPlayerAnimInstance::StaticClass(), UVoxelAnimInstance::StaticClass(), CLASS_None, true, 0},
 		{USingleAnimInstance::StaticClass(), UVoxelAnimInstance::StaticClass(), CLASS_None, true, 0},
@@ -243,6 +249,9 @@ TEST_F(GamePackage, ReflectedMembersKeepTheirNamesInDeclarationOrder)
 				"OnRecoilEventReceived(CameraShake)", "OnWeaponFired(shot_bullet)", "StartShooting()", "StartShootingSecondary()",
 				"StopShooting()", "StopShootingSecondary()", "ToggleLaserSight(Show)", "UpdateLaserSight(TargetLocation,EnemyInSights)"}},
 		{UAIGoal::StaticClass(), {"TickRate", "Owner"}, {}},
+		{UAIGoalCover::StaticClass(), {"CoverEnterDistance", "Range", "ShootingTime", "RestingTime", "TimeInCover", "TargetCover"}, {}},
+		{UAIGoalMelee::StaticClass(), {}, {"ApplyMeleeDamage()", "OnAnimationLoop(AnimationContext)", "OnMontageEnded()"}},
+		{UAIGoalRanged::StaticClass(), {"Range", "MaxRangeError", "ShootingTime", "RestingTime"}, {}},
 		{UBNGameInstance::StaticClass(), {"SavedMusicTime"},
 			{"GetAudioTime(Modulo,ReturnValue)", "GetLevel(ReturnValue)", "IncreaseLevel()"}},
 		{ABNBaseCharacter::StaticClass(),
@@ -309,6 +318,9 @@ TEST_F(GamePackage, MembersCarryTheirConfigTransientAndScriptFlags)
 	} Cases[] = {
 		{UAIGoal::StaticClass(), TEXT("TickRate"), CPF_Config},
 		{UAIGoal::StaticClass(), TEXT("Owner"), CPF_NativeAccessSpecifierPrivate},
+		{UAIGoalRanged::StaticClass(), TEXT("Range"), CPF_Config},
+		{UAIGoalCover::StaticClass(), TEXT("TimeInCover"), CPF_Config},
+		{UAIGoalCover::StaticClass(), TEXT("TargetCover"), CPF_None},
 		{AAICharacter::StaticClass(), TEXT("WeaponComponent"),
 			CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_NativeAccessSpecifierPrivate},
 		{AAICharacter::StaticClass(), TEXT("StartingBehavior"), CPF_Edit},

@@ -1,6 +1,7 @@
 #include "goals/AIGoalUtilities.h"
 
 #include "AIController.h"
+#include "GameFramework/Actor.h"
 #include "GameFramework/Character.h"
 #include "Physics/CharacterMovementComponent.h"
 
@@ -21,6 +22,22 @@ bool RandomChance(float Probability)
 int32 RandomIndex(int32 Count)
 {
 	return FMath::Min(Count - 1, int32(RandomUnit() * float(Count)));
+}
+
+float RandomInRange(const FVector2D& Range)
+{
+	return Range.X + RandomUnit() * (Range.Y - Range.X);
+}
+
+void TurnTowards(AActor* Actor, const FVector& Location, float DeltaTime)
+{
+	if (!Actor)
+	{
+		return;
+	}
+	const FRotator Current = Actor->GetActorRotation();
+	const FRotator Towards = FMath::RInterpTo(Current, (Location - Actor->GetActorLocation()).Rotation(), DeltaTime, 6.f);
+	Actor->SetActorRotation(FRotator(Current.Pitch, Towards.Yaw, Current.Roll));
 }
 
 FString FloatToTextWithDecimals(const float& Value, int32 Decimals)

@@ -5,6 +5,7 @@
 
 #include "BrennGameModule.h"
 
+class AActor;
 class ACharacter;
 
 // True when r > 0 and r <= Probability: 0 or less never succeeds, 1 or more fails only when rand()
@@ -14,6 +15,13 @@ BRENNGAME_API bool RandomChance(float Probability);
 // A random index among Count elements (Count at least 1): min(Count - 1, trunc(r * Count)), so r = 1
 // gives the last one.
 BRENNGAME_API int32 RandomIndex(int32 Count);
+
+// A value drawn uniformly between Range.X (the minimum) and Range.Y (the maximum): X + r * (Y - X).
+BRENNGAME_API float RandomInRange(const FVector2D& Range);
+
+// Turns Actor about its yaw towards Location (interpolation speed 6 per second), keeping its pitch and
+// roll: the way the fighting goals face their target.
+BRENNGAME_API void TurnTowards(AActor* Actor, const FVector& Location, float DeltaTime);
 
 // Value as text with at most Decimals digits after the point, cut without rounding: 12.3456 with 2
 // gives "12.34", 1.999 gives "1.99", 3 gives "3.0" and 12.3456 with 0 gives "12.".

@@ -1,6 +1,10 @@
 #include "AITestWorld.h"
 
 #include "Misc/ConfigCacheIni.h"
+#include "UObject/PropertyText.h"
+#include "goals/AIGoalCover.h"
+#include "goals/AIGoalMelee.h"
+#include "goals/AIGoalRanged.h"
 #include "TestProjectRoot.h"
 #include "goals/AIGoalUtilities.h"
 
@@ -219,6 +223,28 @@ TEST(GoalHelpers, ARandomPickIsTheTruncatedDrawTimesTheCountAndNeverPastTheLast)
 	}
 }
 
+TEST(GoalHelpers, ARangeDrawRunsFromItsXToItsY)
+{
+	const struct
+	{
+		FVector2D Range;
+		int32 Rand;
+		float Value;
+	} Cases[] = {
+		{FVector2D(400.f, 900.f), 0, 400.f},
+		{FVector2D(400.f, 900.f), 32767, 900.f},
+		{FVector2D(400.f, 900.f), 16384, 650.00763f},
+		{FVector2D(0.5f, 0.5f), 12345, 0.5f},
+		{FVector2D(3.f, 1.f), 32767, 1.f},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(::testing::Message() << Case.Range.X << ".." << Case.Range.Y << ", rand() " << Case.Rand);
+		FCrtRandom::QueueValuesForTest({Case.Rand});
+		EXPECT_FLOAT_EQ(RandomInRange(Case.Range), Case.Value);
+	}
+}
+
 TEST(GoalHelpers, AFloatIsCutAfterItsDecimalsWithoutRounding)
 {
 	const struct
@@ -271,4 +297,72 @@ TEST(GoalConfig, AGoalClassReadsItsTickRateFromItsGameSectionThroughTheAbstractB
 	Script->ClearFlags(RF_Standalone);
 	Script->MarkPendingKill();
 	Defaults->TickRate = 0.3f;
+}
+
+// The fighting goals' tunables come from their own sections (class names without their prefix letter).
+TEST(GoalConfig, TheMeleeRangedAndCoverGoalsReadTheirTunablesFromTheirGameSections)
+{
+	StartObjectSystem();
+	const struct
+	{
+		UClass* Class;
+		const TCHAR* Property;
+		const char* Value;  // as the ini holds it
+		FVector2D Expected; // a float property expects X
+	} Cases[] = {
+		{UAIGoalMelee::StaticClass(), TEXT("TickRate"), "0.25", FVector2D(0.25f, 0.f)},
+		{UAIGoalRanged::StaticClass(), TEXT("TickRate"), "0.5", FVector2D(0.5f, 0.f)},
+		{UAIGoalRanged::StaticClass(), TEXT("Range"), "(X=500.0,Y=700.0)", FVector2D(500.f, 700.f)},
+		{UAIGoalRanged::StaticClass(), TEXT("MaxRangeError"), "50.0", FVector2D(50.f, 0.f)},
+		{UAIGoalRanged::StaticClass(), TEXT("ShootingTime"), "(X=1.0,Y=1.5)", FVector2D(1.f, 1.5f)},
+		{UAIGoalRanged::StaticClass(), TEXT("RestingTime"), "(X=2.0,Y=4.0)", FVector2D(2.f, 4.f)},
+		{UAIGoalCover::StaticClass(), TEXT("TickRate"), "0.2", FVector2D(0.2f, 0.f)},
+		{UAIGoalCover::StaticClass(), TEXT("CoverEnterDistance"), "45.0", FVector2D(45.f, 0.f)},
+		{UAIGoalCover::StaticClass(), TEXT("Range"), "(X=200.0,Y=2500.0)", FVector2D(200.f, 2500.f)},
+		{UAIGoalCover::StaticClass(), TEXT("ShootingTime"), "(X=0.25,Y=1.0)", FVector2D(0.25f, 1.f)},
+		{UAIGoalCover::StaticClass(), TEXT("RestingTime"), "(X=1.0,Y=3.0)", FVector2D(1.f, 3.f)},
+		{UAIGoalCover::StaticClass(), TEXT("TimeInCover"), "(X=6.0,Y=6.0)", FVector2D(6.f, 6.f)},
+	};
+	std::string Ini;
+	const UClass* Section = nullptr;
+	TArray<FString> Saved; // the defaults' values, put back afterwards: other tests run on them
+	for (const auto& Case : Cases)
+	{
+		if (Case.Class != Section)
+		{
+			Section = Case.Class;
+			Ini += "[/Script/BrennGame." + std::string(*Section->GetName()) + "]\n";
+		}
+		Ini += std::string(Case.Property) + "=" + Case.Value + "\n";
+		const UProperty* Property = Case.Class->FindPropertyByName(FName(Case.Property));
+		ASSERT_NE(Property, nullptr) << Case.Property;
+		EXPECT_TRUE(Property->HasAnyPropertyFlags(CPF_Config)) << Case.Property;
+		Saved.Add(FPropertyText::Export(Property, Property->ContainerPtrToValuePtr<void>(Case.Class->GetDefaultObject())));
+	}
+
+	FTestProjectRoot Project;
+	Project.Write("Config/DefaultGame.ini", Ini);
+	for (UClass* Class : {UAIGoalMelee::StaticClass(), UAIGoalRanged::StaticClass(), UAIGoalCover::StaticClass()})
+	{
+		Class->GetDefaultObject()->LoadConfig();
+	}
+	EXPECT_TRUE(GConfig->GetErrors().IsEmpty());
+	for (int32 Index = 0; Index < int32(std::size(Cases)); ++Index)
+	{
+		const auto& Case = Cases[Index];
+		SCOPED_TRACE(::testing::Message() << *Case.Class->GetName() << "." << Case.Property);
+		UObject* Defaults = Case.Class->GetDefaultObject();
+		const UProperty* Property = Case.Class->FindPropertyByName(FName(Case.Property));
+		void* Value = Property->ContainerPtrToValuePtr<void>(Defaults);
+		if (Property->ElementSize == int32(sizeof(FVector2D)))
+		{
+			EXPECT_EQ(*static_cast<FVector2D*>(Value), Case.Expected);
+		}
+		else
+		{
+			EXPECT_EQ(*static_cast<float*>(Value), Case.Expected.X);
+		}
+		FString Error;
+		EXPECT_TRUE(FPropertyText::ImportWhole(Property, Saved[Index], Value, Error)) << *Error;
+	}
 }
