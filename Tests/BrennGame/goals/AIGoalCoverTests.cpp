@@ -330,6 +330,9 @@ TEST_F(CoverGoal, ItTogglesTheTriggerInCoverWithoutSightAndOnTheWayOnlyInSight)
 		EXPECT_EQ(Goal->IsShooting(), Case.bShootingAfter);
 		EXPECT_EQ(AI->GetWeaponComponent()->IsShooting(), Case.bShootingAfter);
 		EXPECT_NEAR(Goal->GetShootTimer(), Case.bShootingAfter ? 2.f : -0.1f, 1e-6f) << "a draw in ShootingTime";
+		AI->TransitionGoal(EAIGoal::Num);
+		EXPECT_EQ(AI->GetWeaponComponent()->IsShooting(), Case.bShootingAfter) << "the end leaves the trigger to the next goal";
+		EXPECT_FALSE(Marker->bOccupied);
 		FCrtRandom::ClearQueuedValuesForTest();
 		for (AActor* Actor : std::initializer_list<AActor*>{AI, Target, Marker})
 		{

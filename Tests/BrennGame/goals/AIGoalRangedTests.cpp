@@ -182,6 +182,8 @@ TEST_F(RangedGoal, ItTogglesTheTriggerWhenItsTimerRunsOutAndWhileClosingInOnlyIn
 		EXPECT_EQ(Goal->IsShooting(), Case.bShootingAfter);
 		EXPECT_NEAR(Goal->GetShootTimer(), Case.TimerAfter, 1e-6f);
 		EXPECT_EQ(AI->GetWeaponComponent()->IsShooting(), Case.bShootingAfter) << "the trigger follows";
+		AI->TransitionGoal(EAIGoal::Num);
+		EXPECT_EQ(AI->GetWeaponComponent()->IsShooting(), Case.bShootingAfter) << "the end leaves the trigger to the next goal";
 		FCrtRandom::ClearQueuedValuesForTest();
 		AI->Destroy();
 		Target->Destroy();
