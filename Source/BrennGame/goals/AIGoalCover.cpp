@@ -23,16 +23,6 @@ REGISTER_CLASS(UAIGoalCover, "/Script/BrennGame")
 	Builder.Property(TEXT("TargetCover"), &UAIGoalCover::TargetCover, CPF_Protected);
 }
 
-namespace
-{
-// The player may be gone; a destroyed target counts as none until the collector clears the reference.
-ABNBaseCharacter* LiveTarget(const AAICharacter* Character)
-{
-	ABNBaseCharacter* Target = Character ? Character->GetTarget() : nullptr;
-	return IsValid(Target) ? Target : nullptr;
-}
-} // namespace
-
 UAIGoalCover::UAIGoalCover()
 {
 	TickRate = 0.1f;
@@ -57,7 +47,7 @@ void UAIGoalCover::End()
 
 void UAIGoalCover::PickCover()
 {
-	const ABNBaseCharacter* Target = LiveTarget(GetOwner());
+	const ABNBaseCharacter* Target = GetLiveTarget(GetOwner());
 	UWorld* World = GetOwner()->GetWorld();
 	if (!Target || !World)
 	{
@@ -105,7 +95,7 @@ void UAIGoalCover::Tick(float DeltaTime)
 {
 	Super::Tick(DeltaTime);
 	// Without a target there is nothing to shoot at or hide from; the goal keeps what it holds.
-	if (!LiveTarget(GetOwner()))
+	if (!GetLiveTarget(GetOwner()))
 	{
 		return;
 	}
@@ -118,7 +108,7 @@ void UAIGoalCover::UpdateShooting(float DeltaTime)
 {
 	ShootTimer -= DeltaTime;
 	AAICharacter* Owner = GetOwner();
-	ABNBaseCharacter* Target = LiveTarget(Owner);
+	ABNBaseCharacter* Target = GetLiveTarget(Owner);
 	if (!Target || (CoverState != ECoverState::InCover && !Owner->CanSeeActor(Target)))
 	{
 		return;
@@ -157,7 +147,7 @@ void UAIGoalCover::UpdateMovement(float DeltaTime)
 			Controller->StopMovement();
 		}
 	}
-	const ABNBaseCharacter* Target = LiveTarget(Owner);
+	const ABNBaseCharacter* Target = GetLiveTarget(Owner);
 	if (CoverState == ECoverState::MovingIntoCover && Target && (bShooting || ShootTimer < 0.2f))
 	{
 		TurnTowards(Owner, Target->GetActorLocation(), DeltaTime);
@@ -177,7 +167,7 @@ void UAIGoalCover::UpdateState(float DeltaTime)
 			return;
 		}
 	}
-	const ABNBaseCharacter* Target = LiveTarget(GetOwner());
+	const ABNBaseCharacter* Target = GetLiveTarget(GetOwner());
 	if (!TargetCover || !Target)
 	{
 		return;

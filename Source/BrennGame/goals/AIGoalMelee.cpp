@@ -10,6 +10,7 @@
 #include "UObject/Reflection.h"
 #include "VoxelAnimationComponent.h"
 #include "VoxelAnimationContext.h"
+#include "goals/AIGoalUtilities.h"
 
 REGISTER_CLASS(UAIGoalMelee, "/Script/BrennGame")
 {
@@ -24,13 +25,6 @@ UAIAnimInstance* FindAIAnimInstance(const AAICharacter* Character)
 {
 	const UVoxelAnimationComponent* Animation = Character ? Character->GetVoxelAnimation() : nullptr;
 	return Animation ? Cast<UAIAnimInstance>(Animation->GetAnimInstance()) : nullptr;
-}
-
-// The player may be gone; a destroyed target counts as none until the collector clears the reference.
-ABNBaseCharacter* LiveTarget(const AAICharacter* Character)
-{
-	ABNBaseCharacter* Target = Character ? Character->GetTarget() : nullptr;
-	return IsValid(Target) ? Target : nullptr;
 }
 } // namespace
 
@@ -64,7 +58,7 @@ void UAIGoalMelee::Tick(float DeltaTime)
 	{
 		return;
 	}
-	const ABNBaseCharacter* Target = LiveTarget(GetOwner());
+	const ABNBaseCharacter* Target = GetLiveTarget(GetOwner());
 	if (!Target)
 	{
 		return;
@@ -93,7 +87,7 @@ void UAIGoalMelee::EmptyHook()
 
 void UAIGoalMelee::MoveTowardsTarget()
 {
-	if (const ABNBaseCharacter* Target = LiveTarget(GetOwner()))
+	if (const ABNBaseCharacter* Target = GetLiveTarget(GetOwner()))
 	{
 		MoveToTarget(Target->GetActorLocation());
 	}
@@ -131,7 +125,7 @@ void UAIGoalMelee::Attack()
 void UAIGoalMelee::ApplyMeleeDamage()
 {
 	AAICharacter* Owner = GetOwner();
-	ABNBaseCharacter* Target = LiveTarget(Owner);
+	ABNBaseCharacter* Target = GetLiveTarget(Owner);
 	if (!Target)
 	{
 		return;

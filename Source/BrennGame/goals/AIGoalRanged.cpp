@@ -16,16 +16,6 @@ REGISTER_CLASS(UAIGoalRanged, "/Script/BrennGame")
 	Builder.Property(TEXT("RestingTime"), &UAIGoalRanged::RestingTime, Tunable);
 }
 
-namespace
-{
-// The player may be gone; a destroyed target counts as none until the collector clears the reference.
-ABNBaseCharacter* LiveTarget(const AAICharacter* Character)
-{
-	ABNBaseCharacter* Target = Character ? Character->GetTarget() : nullptr;
-	return IsValid(Target) ? Target : nullptr;
-}
-} // namespace
-
 UAIGoalRanged::UAIGoalRanged()
 {
 	TickRate = 0.1f;
@@ -51,7 +41,7 @@ void UAIGoalRanged::Tick(float DeltaTime)
 {
 	Super::Tick(DeltaTime);
 	// Without a target there is nothing to aim at, circle or close in on.
-	if (!LiveTarget(GetOwner()))
+	if (!GetLiveTarget(GetOwner()))
 	{
 		return;
 	}
@@ -64,7 +54,7 @@ void UAIGoalRanged::UpdateShooting(float DeltaTime)
 {
 	ShootTimer -= DeltaTime;
 	AAICharacter* Owner = GetOwner();
-	ABNBaseCharacter* Target = LiveTarget(Owner);
+	ABNBaseCharacter* Target = GetLiveTarget(Owner);
 	if (!Target || (RangedState != ERangedState::Following && !Owner->CanSeeActor(Target)))
 	{
 		return;
@@ -91,7 +81,7 @@ void UAIGoalRanged::UpdateShooting(float DeltaTime)
 void UAIGoalRanged::UpdateMovement(float DeltaTime)
 {
 	AAICharacter* Owner = GetOwner();
-	const ABNBaseCharacter* Target = LiveTarget(Owner);
+	const ABNBaseCharacter* Target = GetLiveTarget(Owner);
 	if (!Target)
 	{
 		return;
@@ -139,7 +129,7 @@ void UAIGoalRanged::UpdateClosingIn(float DeltaTime)
 	{
 		return;
 	}
-	const ABNBaseCharacter* Target = LiveTarget(GetOwner());
+	const ABNBaseCharacter* Target = GetLiveTarget(GetOwner());
 	if (!Target)
 	{
 		return;

@@ -1,5 +1,6 @@
 #include "goals/AIGoalUtilities.h"
 
+#include "AICharacter.h"
 #include "AIController.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/Character.h"
@@ -38,6 +39,12 @@ void TurnTowards(AActor* Actor, const FVector& Location, float DeltaTime)
 	const FRotator Current = Actor->GetActorRotation();
 	const FRotator Towards = FMath::RInterpTo(Current, (Location - Actor->GetActorLocation()).Rotation(), DeltaTime, 6.f);
 	Actor->SetActorRotation(FRotator(Current.Pitch, Towards.Yaw, Current.Roll));
+}
+
+ABNBaseCharacter* GetLiveTarget(const AAICharacter* Character)
+{
+	ABNBaseCharacter* Target = Character ? Character->GetTarget() : nullptr;
+	return IsValid(Target) ? Target : nullptr;
 }
 
 FString FloatToTextWithDecimals(const float& Value, int32 Decimals)

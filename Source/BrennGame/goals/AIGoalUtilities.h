@@ -6,6 +6,8 @@
 #include "BrennGameModule.h"
 
 class AActor;
+class AAICharacter;
+class ABNBaseCharacter;
 class ACharacter;
 
 // True when r > 0 and r <= Probability: 0 or less never succeeds, 1 or more fails only when rand()
@@ -22,6 +24,10 @@ BRENNGAME_API float RandomInRange(const FVector2D& Range);
 // Turns Actor about its yaw towards Location (interpolation speed 6 per second), keeping its pitch and
 // roll: the way the fighting goals face their target.
 BRENNGAME_API void TurnTowards(AActor* Actor, const FVector& Location, float DeltaTime);
+
+// The character's target unless there is none or it is being destroyed (the player may be gone; the
+// reference reads none only once the collector has run).
+BRENNGAME_API ABNBaseCharacter* GetLiveTarget(const AAICharacter* Character);
 
 // Value as text with at most Decimals digits after the point, cut without rounding: 12.3456 with 2
 // gives "12.34", 1.999 gives "1.99", 3 gives "3.0" and 12.3456 with 0 gives "12.".
