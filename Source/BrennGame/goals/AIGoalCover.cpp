@@ -140,12 +140,7 @@ void UAIGoalCover::UpdateMovement(float DeltaTime)
 	{
 		CoverState = ECoverState::InCover;
 		TimeInCoverAccumulator = 0.f;
-		// The path request is ended too: stopping the movement alone leaves it walking on next tick.
-		Owner->GetCharacterMovement()->StopMovementImmediately();
-		if (AAIController* Controller = Cast<AAIController>(Owner->GetController()))
-		{
-			Controller->StopMovement();
-		}
+		StopCharacter(Owner);
 	}
 	const ABNBaseCharacter* Target = GetLiveTarget(Owner);
 	if (CoverState == ECoverState::MovingIntoCover && Target && (bShooting || ShootTimer < 0.2f))

@@ -91,12 +91,7 @@ void UAIGoalRanged::UpdateMovement(float DeltaTime)
 	{
 		if (FVector::Dist(Owner->GetActorLocation(), TargetLocation) < DesiredRange)
 		{
-			// The path request is ended too: stopping the movement alone leaves it walking on next tick.
-			Owner->GetCharacterMovement()->StopMovementImmediately();
-			if (AAIController* Controller = Cast<AAIController>(Owner->GetController()))
-			{
-				Controller->StopMovement();
-			}
+			StopCharacter(Owner);
 			RangedState = ERangedState::Following;
 		}
 		return;
