@@ -59,23 +59,7 @@ void UAIGoalRanged::UpdateShooting(float DeltaTime)
 	{
 		return;
 	}
-	if (ShootTimer > 0.f)
-	{
-		return;
-	}
-	bShooting = !bShooting;
-	ShootTimer = RandomInRange(bShooting ? ShootingTime : RestingTime);
-	if (UWeaponComponent* Weapon = Owner->GetWeaponComponent())
-	{
-		if (bShooting)
-		{
-			Weapon->StartShooting();
-		}
-		else
-		{
-			Weapon->StopShooting();
-		}
-	}
+	AdvanceBurst(Owner, bShooting, ShootTimer, ShootingTime, RestingTime);
 }
 
 void UAIGoalRanged::UpdateMovement(float DeltaTime)

@@ -2,6 +2,7 @@
 
 #include "AICharacter.h"
 #include "AIController.h"
+#include "Weapons/WeaponComponent.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/Character.h"
 #include "Physics/CharacterMovementComponent.h"
@@ -71,5 +72,26 @@ void StopCharacter(ACharacter* Character)
 	if (AAIController* Controller = Cast<AAIController>(Character->GetController()))
 	{
 		Controller->StopMovement();
+	}
+}
+
+void AdvanceBurst(AAICharacter* Character, bool& bShooting, float& ShootTimer, const FVector2D& ShootingTime, const FVector2D& RestingTime)
+{
+	if (ShootTimer > 0.f)
+	{
+		return;
+	}
+	bShooting = !bShooting;
+	ShootTimer = RandomInRange(bShooting ? ShootingTime : RestingTime);
+	if (UWeaponComponent* Weapon = Character->GetWeaponComponent())
+	{
+		if (bShooting)
+		{
+			Weapon->StartShooting();
+		}
+		else
+		{
+			Weapon->StopShooting();
+		}
 	}
 }

@@ -33,6 +33,12 @@ BRENNGAME_API ABNBaseCharacter* GetLiveTarget(const AAICharacter* Character);
 // gives "12.34", 1.999 gives "1.99", 3 gives "3.0" and 12.3456 with 0 gives "12.".
 BRENNGAME_API FString FloatToTextWithDecimals(const float& Value, int32 Decimals);
 
+// The shooting goals' bursts: once ShootTimer has run out (at or below 0) the fighter flips between a
+// burst and a rest, draws the new phase's length from ShootingTime or RestingTime and pulls or releases
+// its weapon's trigger accordingly.
+BRENNGAME_API void AdvanceBurst(
+	AAICharacter* Character, bool& bShooting, float& ShootTimer, const FVector2D& ShootingTime, const FVector2D& RestingTime);
+
 // Stops the character where it stands: its movement loses its velocity and its AI controller's move
 // request ends, so that path following does not walk it on in the next frame.
 BRENNGAME_API void StopCharacter(ACharacter* Character);
