@@ -183,3 +183,47 @@ TEST_F(DataClasses, BadClassAssetsAreRefusedAndLeaveNoClassBehind)
 		}
 	}
 }
+
+TEST_F(DataClasses, ASecondReferenceIntoALoadedPackageFindsWhatIsThereOrNamesTheMissingObject)
+{
+	Project.Write("Content/Data/User.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject"})");
+	FString Error;
+	UClass* Class = LoadClass(TEXT("/Game/Data/BP_Actor.BP_Actor_C"), &Error);
+	ASSERT_NE(Class, nullptr) << *Error;
+	UObject* User = FAssetLoader::LoadObject(UTextTestObject::StaticClass(), TEXT("/Game/Data/User.User"), &Error);
+	ASSERT_NE(User, nullptr) << *Error;
+
+	struct FCase
+	{
+		const TCHAR* Path;
+		UObject* Expected; // found, or refused with Message
+		const TCHAR* Message;
+	};
+	const FCase Cases[] = {
+		{TEXT("/Game/Data/BP_Actor.BP_Actor_C"), Class, nullptr},
+		{TEXT("/Game/Data/BP_Actor.BP_Actor"), Class, nullptr},
+		{TEXT("/Game/Data/BP_Actor.BP_Actorx_C"), nullptr,
+			TEXT("Content/Data/BP_Actor.json holds no object 'BP_Actorx_C' (it holds 'BP_Actor_C')")},
+		{TEXT("/Game/Data/User.User"), User, nullptr},
+		{TEXT("/Game/Data/User.Usr"), nullptr, TEXT("Content/Data/User.json holds no object 'Usr' (it holds 'User')")},
+		{TEXT("/Game/Data/User.User:Nope"), nullptr, TEXT("Content/Data/User.json holds no object 'User:Nope'")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(*FString(Case.Path));
+		for (const bool bAsReference : {false, true})
+		{
+			FLogCapture Log;
+			Error.Reset();
+			UObject* Found = bAsReference ? FAssetLoader::ResolveReference(Case.Path, UObject::StaticClass(), Error)
+										  : FAssetLoader::LoadObject(UObject::StaticClass(), Case.Path, &Error);
+			EXPECT_EQ(Found, Case.Expected);
+			if (Case.Message)
+			{
+				EXPECT_TRUE(Error.Contains(Case.Message)) << *Error;
+			}
+		}
+	}
+	EXPECT_EQ(LoadClass(TEXT("/Game/Data/BP_Actor.BP_Actor_C")), Class) << "the class loaded first is untouched";
+	EXPECT_EQ(GetDefault<UDataTestActor>(Class)->Health, 250);
+}

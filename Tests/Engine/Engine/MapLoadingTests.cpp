@@ -140,6 +140,11 @@ TEST_F(MapLoading, ABrokenMapIsRefusedWithTheFileAndFieldAndTheWorldIsKept)
 		{"Abstract.json", "{\"Actors\": [{\"Class\": \"/Script/EngineTests.TestAbstractActor\"}]}", TEXT("Actors[0].Class")},
 		{"NotPlaceable.json", "{\"Actors\": [{\"Class\": \"/Script/Engine.GameModeBase\"}]}", TEXT("Actors[0].Class")},
 		{"MissingDataClass.json", "{\"Actors\": [{\"Class\": \"/Game/Maps/Tests/Nope.Nope_C\"}]}", TEXT("Actors[0].Class")},
+		{"MisspeltDataClass.json",
+			"{\"Actors\": [{\"Class\": \"/Game/Maps/Tests/BP_TestScene.BP_TestScene_C\"}, "
+			"{\"Class\": \"/Game/Maps/Tests/BP_TestScene.BP_TestScen_C\"}]}",
+			TEXT("Actors[1].Class: '/Game/Maps/Tests/BP_TestScene.BP_TestScen_C': Content/Maps/Tests/BP_TestScene.json holds no object "
+				 "'BP_TestScen_C'")},
 		{"BadLocation.json", "{\"Actors\": [{\"Class\": \"/Script/Engine.Actor\", \"Location\": [1, 2]}]}", TEXT("Actors[0].Location")},
 		{"BadRotation.json", "{\"Actors\": [{\"Class\": \"/Script/Engine.Actor\", \"Rotation\": [0, \"a\", 0]}]}",
 			TEXT("Actors[0].Rotation")},

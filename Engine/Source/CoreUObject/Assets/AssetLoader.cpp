@@ -129,6 +129,40 @@ UObject* FindInPackage(UPackage* Package, const FObjectPathParts& Parts)
 	return FindSubobjectPath(Asset, Parts.SubobjectPath);
 }
 
+// The names of the live objects directly inside a package (default objects aside).
+TArray<FString> HeldObjectNames(UPackage* Package)
+{
+	TArray<FString> Held;
+	ForEachObjectWithOuter(
+		Package,
+		[&Held](UObject* Object)
+		{
+			if (IsValid(Object) && !Object->HasAnyFlags(RF_ClassDefaultObject))
+			{
+				Held.Add(FString::Printf(TEXT("'%s'"), *Object->GetName()));
+			}
+		},
+		false);
+	return Held;
+}
+
+// "Content/Dir/Name.json holds no object 'Namx_C' (it holds 'Name_C')": what a path names that the
+// package in memory does not hold.
+FString DescribeMissing(UPackage* Package, const FObjectPathParts& Parts)
+{
+	FString Shown = Parts.PackageName;
+	FString Filename;
+	FString Ignored;
+	if (FPackageName::FindPackageFile(Parts.PackageName, Filename, Ignored))
+	{
+		Shown = FProjectPaths::MakeRelativeToRoot(Filename);
+	}
+	const FString Missing = Parts.SubobjectPath.IsEmpty() ? Parts.AssetName : Parts.AssetName + TEXT(":") + Parts.SubobjectPath;
+	const TArray<FString> Held = HeldObjectNames(Package);
+	return FString::Printf(TEXT("%s holds no object '%s'%s"), *Shown, *Missing,
+		Held.IsEmpty() ? TEXT("") : *FString::Printf(TEXT(" (it holds %s)"), *FString::Join(Held, TEXT(", "))));
+}
+
 class FLoader
 {
 public:
@@ -228,6 +262,12 @@ UObject* FLoader::Resolve(const FString& Path, UClass* RequiredClass, bool bWant
 	{
 		UPackage* InMemory = FindPackage(nullptr, *Parts.PackageName);
 		Found = IsValid(InMemory) ? FindInPackage(InMemory, Parts) : nullptr;
+		if (!Found && IsValid(InMemory) && InMemory->IsFullyLoaded() && !HeldObjectNames(InMemory).IsEmpty())
+		{
+			// Reading the file again would only make its objects a second time.
+			OutError = Lead + DescribeMissing(InMemory, Parts);
+			return nullptr;
+		}
 		if (!Found)
 		{
 			FString LoadError;
@@ -242,9 +282,7 @@ UObject* FLoader::Resolve(const FString& Path, UClass* RequiredClass, bool bWant
 	}
 	if (!Found)
 	{
-		OutError = Lead +
-			FString::Printf(TEXT("%s holds no object '%s'"), Pending ? *Pending->ShownFile : *Parts.PackageName,
-				*(Parts.SubobjectPath.IsEmpty() ? Parts.AssetName : Parts.AssetName + TEXT(":") + Parts.SubobjectPath));
+		OutError = Lead + DescribeMissing(Pending->Package, Parts);
 		return nullptr;
 	}
 	return CheckClass(Found, Path, RequiredClass, bWantClass, OutError);
@@ -530,6 +568,16 @@ bool FLoader::LoadClassAsset(FPendingPackage& Pending, FString& OutError)
 
 	Pending.Package = MakePackage(Pending.PackageName);
 	const FString ClassName = FPackageName::GetShortName(Pending.PackageName) + TEXT("_C");
+	if (UObject* Existing = StaticFindObjectFast(UObject::StaticClass(), Pending.Package, FName(*ClassName)))
+	{
+		if (IsValid(Existing))
+		{
+			OutError = Prefix(Pending, FString()) +
+				FString::Printf(TEXT("%s already holds a loaded '%s'"), *Pending.PackageName, *ClassName);
+			return false;
+		}
+		DiscardObject(Existing); // destroyed but not yet collected: its name is free again
+	}
 	UClass* Class = UClass::CreateRuntimeSubclass(Parent, FName(*ClassName), Pending.Package);
 	if (!Class)
 	{
@@ -615,6 +663,7 @@ void Finish(FLoadSession& Session)
 {
 	for (FPendingPackage* Pending : Session.Completed)
 	{
+		Pending->Package->MarkAsFullyLoaded();
 		for (int32 Index = Pending->Objects.Num() - 1; Index >= 0; --Index)
 		{
 			UObject* Object = Pending->Objects[Index].Object;

@@ -30,9 +30,15 @@ public:
 
 	UWorld* GetWorld() const override { return nullptr; }
 
+	// True once the asset loader has read the package's file whole: a later reference naming something
+	// the package does not hold is a mistake in that reference, not a reason to read the file again.
+	bool IsFullyLoaded() const { return bHasBeenFullyLoaded; }
+	void MarkAsFullyLoaded() { bHasBeenFullyLoaded = true; }
+
 private:
 	EPackageFlags PackageFlags = PKG_None;
 	FGuid Guid;
+	bool bHasBeenFullyLoaded = false;
 };
 
 #ifdef BRENN_PACKAGE_H_OPENED_REFLECTION
