@@ -32,6 +32,7 @@ REGISTER_CLASS(UTextTestObject, "/Script/CoreUObjectTests")
 	Builder.Property("U64", &UTextTestObject::U64);
 	Builder.Property("F", &UTextTestObject::F);
 	Builder.Property("D", &UTextTestObject::D);
+	Cast<UNumericProperty>(Builder.Property("Size", &UTextTestObject::Size))->SetClampMin(0.0);
 	Builder.Property("Name", &UTextTestObject::Name);
 	Builder.Property("Str", &UTextTestObject::Str);
 	Builder.Property("Goal", &UTextTestObject::Goal);

@@ -69,6 +69,7 @@ public:
 	UPROPERTY() uint64 U64 = 0;
 	UPROPERTY() float F = 0.f;
 	UPROPERTY() double D = 0.0;
+	UPROPERTY() float Size = 1.f; // may not be negative
 	UPROPERTY() FName Name;
 	UPROPERTY() FString Str;
 	UPROPERTY() ETextTestGoal Goal = ETextTestGoal::Idle;

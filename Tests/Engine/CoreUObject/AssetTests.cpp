@@ -341,6 +341,8 @@ TEST_F(AssetFiles, BadFilesAreRefusedWithOneMessageNamingFileAndPropertyAndNothi
 			TEXT("property 'I64': expected an integer from -9223372036854775808 to 9223372036854775807")},
 		{"Bad/BigFloat.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"F": 1e39}})",
 			TEXT("/Game/Bad/BigFloat.BigFloat"), TEXT("property 'F': expected a number within the range of a float, found 1e+39")},
+		{"Bad/Negative.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Size": -0.5}})",
+			TEXT("/Game/Bad/Negative.Negative"), TEXT("property 'Size': expected a number of at least 0, found -0.5")},
 		{"Bad/FloatU64.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"U64": 18446744073709551616.0}})",
 			TEXT("/Game/Bad/FloatU64.FloatU64"), TEXT("property 'U64': expected an integer from 0 to 18446744073709551615")},
 		{"Bad/Vector.json", R"({"Class": "/Script/CoreUObjectTests.TextTestObject", "Properties": {"Vec": [1, 2]}})",

@@ -114,6 +114,8 @@ TEST(PropertyText, BadTextIsRefusedWithWhatWasExpectedAndLeavesNothingHalfRead)
 		{TEXT("I8"), TEXT("-129"), TEXT("")},
 		{TEXT("U16"), TEXT("65536"), TEXT("")},
 		{TEXT("F"), TEXT("1e39"), TEXT("A number expected for property F")},
+		{TEXT("Size"), TEXT("-0.5"), TEXT("A number of at least 0 expected for property Size, found '-0.5'")},
+		{TEXT("Size"), TEXT("nan"), TEXT("A number of at least 0 expected for property Size")},
 		{TEXT("I32"), TEXT("5 6"), TEXT("")},
 		{TEXT("Goal"), TEXT("Sideways"), TEXT("")},
 		{TEXT("Vec"), TEXT("X=1"), TEXT("expected a Vector value (Member=Value,...) in parentheses")},

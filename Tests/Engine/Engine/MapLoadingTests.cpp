@@ -152,6 +152,31 @@ TEST_F(MapLoading, ABrokenMapIsRefusedWithTheFileAndFieldAndTheWorldIsKept)
 			"{\"Actors\": [{\"Class\": \"/Script/Engine.Actor\", \"Name\": \"A\"}, {\"Class\": \"/Script/Engine.Actor\", \"Name\": "
 			"\"A\"}]}",
 			TEXT("Actors[1].Name")},
+		{"HugeLocation.json", "{\"Actors\": [{\"Class\": \"/Script/Engine.Actor\", \"Location\": [1e39, 0, 0]}]}",
+			TEXT("Actors[0].Location[0]: expected a number within the range of a float, found 1e+39")},
+		{"HugeRotation.json", "{\"Actors\": [{\"Class\": \"/Script/Engine.Actor\", \"Rotation\": [0, -3.5e38, 0]}]}",
+			TEXT("Actors[0].Rotation[1]: expected a number within the range of a float")},
+		{"HugeScale.json", "{\"Actors\": [{\"Class\": \"/Script/Engine.Actor\", \"Scale\": [1, 1, 1e300]}]}",
+			TEXT("Actors[0].Scale[2]: expected a number within the range of a float")},
+		{"BeyondDouble.json", "{\"Actors\": [{\"Class\": \"/Script/Engine.Actor\", \"Location\": [1e400, 0, 0]}]}", TEXT("not valid JSON")},
+		{"HugeValue.json", "{\"Actors\": [{\"Class\": \"/Script/EngineTests.TestRecorderActor\", \"Properties\": {\"Speed\": 1e39}}]}",
+			TEXT("Actors[0].Properties.Speed")},
+		{"HugeMember.json",
+			"{\"Actors\": [{\"Class\": \"/Script/EngineTests.TestSceneActor\", \"Components\": {\"Box\": {\"BoxExtent\": "
+			"\"(X=1e39,Y=1,Z=1)\"}}}]}",
+			TEXT("Actors[0].Components.Box.BoxExtent")},
+		{"NegativeRadius.json",
+			"{\"Actors\": [{\"Class\": \"/Script/Engine.Character\", \"Components\": {\"CollisionCylinder\": {\"CapsuleRadius\": "
+			"-5}}}]}",
+			TEXT("Actors[0].Components.CollisionCylinder.CapsuleRadius: A number of at least 0 expected")},
+		{"NegativeHalfHeight.json",
+			"{\"Actors\": [{\"Class\": \"/Script/Engine.Character\", \"Components\": {\"CollisionCylinder\": "
+			"{\"CapsuleHalfHeight\": \"-0.1\"}}}]}",
+			TEXT("Actors[0].Components.CollisionCylinder.CapsuleHalfHeight: A number of at least 0 expected")},
+		{"NegativeSphere.json",
+			"{\"Actors\": [{\"Class\": \"/Script/Engine.DefaultPawn\", \"Components\": {\"CollisionComponent0\": {\"SphereRadius\": "
+			"\"-1\"}}}]}",
+			TEXT("Actors[0].Components.CollisionComponent0.SphereRadius: A number of at least 0 expected")},
 		{"UnknownActorField.json", "{\"Actors\": [{\"Class\": \"/Script/Engine.Actor\", \"Colour\": 1}]}", TEXT("Actors[0].Colour")},
 		{"BadValue.json", "{\"Actors\": [{\"Class\": \"/Script/EngineTests.TestRecorderActor\", \"Properties\": {\"Speed\": \"fast\"}}]}",
 			TEXT("Actors[0].Properties.Speed")},

@@ -148,6 +148,8 @@ bool WriteNumber(const UNumericProperty* Property, const void* Value, FAssetJson
 
 bool ReadNumber(const UNumericProperty* Property, void* Value, const FAssetJson& In, const FJsonValuePath& Where, FString& OutError)
 {
+	auto BelowClampMin = [&]
+	{ return Fail(OutError, Where, FString::Printf(TEXT("a number of at least %g"), Property->GetClampMin()), In); };
 	if (Property->IsFloatingPoint())
 	{
 		if (!In.is_number())
@@ -159,6 +161,10 @@ bool ReadNumber(const UNumericProperty* Property, void* Value, const FAssetJson&
 			std::fabs(Number) > double(std::numeric_limits<float>::max()))
 		{
 			return Fail(OutError, Where, TEXT("a number within the range of a float"), In);
+		}
+		if (!Property->IsWithinClampMin(Number))
+		{
+			return BelowClampMin();
 		}
 		Property->SetFloatingPointPropertyValue(Value, Number);
 		return true;
@@ -182,6 +188,10 @@ bool ReadNumber(const UNumericProperty* Property, void* Value, const FAssetJson&
 		{
 			return Fail(OutError, Where, Expected(), In);
 		}
+		if (!Property->IsWithinClampMin(double(Number)))
+		{
+			return BelowClampMin();
+		}
 		Property->SetIntPropertyValue(Value, Number);
 		return true;
 	}
@@ -191,6 +201,10 @@ bool ReadNumber(const UNumericProperty* Property, void* Value, const FAssetJson&
 		if (Number < Min || (Number > 0 && uint64(Number) > Max))
 		{
 			return Fail(OutError, Where, Expected(), In);
+		}
+		if (!Property->IsWithinClampMin(double(Number)))
+		{
+			return BelowClampMin();
 		}
 		Property->SetIntPropertyValue(Value, Number);
 		return true;
@@ -203,6 +217,10 @@ bool ReadNumber(const UNumericProperty* Property, void* Value, const FAssetJson&
 		const double Limit = std::ldexp(1.0, bSigned ? Bits - 1 : Bits);
 		if (std::floor(Number) == Number && Number >= double(Min) && Number < Limit)
 		{
+			if (!Property->IsWithinClampMin(Number))
+			{
+				return BelowClampMin();
+			}
 			if (bSigned)
 			{
 				Property->SetIntPropertyValue(Value, int64(Number));

@@ -135,7 +135,7 @@ bool TProperty_Numeric<TCpp>::SetNumericPropertyValueFromString(void* Data, cons
 {
 	TCpp Value{};
 	const TCHAR* End = ParseNumber<TCpp>(UProperty::SkipWhitespace(Text), Value);
-	if (!End || *UProperty::SkipWhitespace(End) != '\0')
+	if (!End || *UProperty::SkipWhitespace(End) != '\0' || !this->IsWithinClampMin(double(Value)))
 	{
 		return false;
 	}
@@ -166,6 +166,12 @@ const TCHAR* TProperty_Numeric<TCpp>::ImportText(const TCHAR* Buffer, void* Data
 		{
 			++End;
 		}
+	}
+	if (!this->IsWithinClampMin(double(Value)))
+	{
+		const FString Expected = FString::Printf(TEXT("A number of at least %g"), this->GetClampMin());
+		this->SetImportError(OutError, *Expected, Buffer);
+		return nullptr;
 	}
 	*static_cast<TCpp*>(Data) = Value;
 	return End;

@@ -31,6 +31,22 @@ public:
 	virtual FString GetNumericPropertyValueToString(const void* Data) const = 0;
 	// Reads a whole number or a decimal; false when Text is not a number of this type's range.
 	virtual bool SetNumericPropertyValueFromString(void* Data, const TCHAR* Text) const = 0;
+
+	// The least value that maps, assets and config may give the property, for sizes that cannot be
+	// negative: Cast<UNumericProperty>(Builder.Property("Radius", ...))->SetClampMin(0.0).
+	void SetClampMin(double Min)
+	{
+		ClampMin = Min;
+		bHasClampMin = true;
+	}
+	bool HasClampMin() const { return bHasClampMin; }
+	double GetClampMin() const { return ClampMin; }
+	// NOTE: with a least value, NaN is refused too.
+	bool IsWithinClampMin(double Value) const { return !bHasClampMin || Value >= ClampMin; }
+
+private:
+	double ClampMin = 0.0;
+	bool bHasClampMin = false;
 };
 
 template <typename TCpp>

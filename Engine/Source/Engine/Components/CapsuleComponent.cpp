@@ -4,8 +4,11 @@
 
 REGISTER_CLASS(UCapsuleComponent, "/Script/Engine", CLASS_None)
 {
-	Builder.Property("CapsuleHalfHeight", &UCapsuleComponent::CapsuleHalfHeight, CPF_Edit | CPF_Protected);
-	Builder.Property("CapsuleRadius", &UCapsuleComponent::CapsuleRadius, CPF_Edit | CPF_Protected);
+	// A negative size means nothing: maps and assets that give one are refused.
+	Cast<UNumericProperty>(Builder.Property("CapsuleHalfHeight", &UCapsuleComponent::CapsuleHalfHeight, CPF_Edit | CPF_Protected))
+		->SetClampMin(0.0);
+	Cast<UNumericProperty>(Builder.Property("CapsuleRadius", &UCapsuleComponent::CapsuleRadius, CPF_Edit | CPF_Protected))
+		->SetClampMin(0.0);
 }
 
 UCapsuleComponent::UCapsuleComponent() : UCapsuleComponent(FObjectInitializer::Get())

@@ -4,7 +4,8 @@
 
 REGISTER_CLASS(USphereComponent, "/Script/Engine", CLASS_None)
 {
-	Builder.Property("SphereRadius", &USphereComponent::SphereRadius, CPF_Edit | CPF_Protected);
+	// A negative size means nothing: maps and assets that give one are refused.
+	Cast<UNumericProperty>(Builder.Property("SphereRadius", &USphereComponent::SphereRadius, CPF_Edit | CPF_Protected))->SetClampMin(0.0);
 }
 
 USphereComponent::USphereComponent() : USphereComponent(FObjectInitializer::Get())

@@ -15,7 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -74,23 +76,32 @@ FString ActorField(int32 Index, const TCHAR* Key)
 	return FString::Printf(TEXT("Actors[%d].%s"), Index, Key);
 }
 
-// Three numbers: (X, Y, Z) or (Pitch, Yaw, Roll).
-bool ReadTriple(const FJson& Node, float& A, float& B, float& C)
+// Three numbers within the range of a float: (X, Y, Z) or (Pitch, Yaw, Roll). False with what is
+// wrong ("[0]: expected a number within the range of a float, found 1e+39").
+bool ReadTriple(const FJson& Node, const TCHAR* Expected, float& A, float& B, float& C, FString& OutWhy)
 {
 	if (!Node.is_array() || Node.size() != 3)
 	{
+		OutWhy = FString::Printf(TEXT(": expected %s (three numbers)"), Expected);
 		return false;
 	}
-	for (const FJson& Element : Node)
+	float* const Out[3] = {&A, &B, &C};
+	for (int32 Index = 0; Index < 3; ++Index)
 	{
+		const FJson& Element = Node[Index];
 		if (!Element.is_number())
 		{
+			OutWhy = FString::Printf(TEXT(": expected %s (three numbers)"), Expected);
 			return false;
 		}
+		const double Value = Element.get<double>();
+		if (!std::isfinite(Value) || std::fabs(Value) > double(std::numeric_limits<float>::max()))
+		{
+			OutWhy = FString::Printf(TEXT("[%d]: expected a number within the range of a float, found %s"), Index, Element.dump().c_str());
+			return false;
+		}
+		*Out[Index] = float(Value);
 	}
-	A = Node[0].get<float>();
-	B = Node[1].get<float>();
-	C = Node[2].get<float>();
 	return true;
 }
 
@@ -278,30 +289,32 @@ bool ParseActors(const FJson& Document, const FString& Shown, TArray<FPlacedActo
 
 		if (const auto It = Node.find("Location"); It != Node.end())
 		{
-			Placed.bHasLocation = ReadTriple(*It, Placed.Location.X, Placed.Location.Y, Placed.Location.Z);
+			FString Why;
+			Placed.bHasLocation = ReadTriple(*It, TEXT("[X, Y, Z]"), Placed.Location.X, Placed.Location.Y, Placed.Location.Z, Why);
 			if (!Placed.bHasLocation)
 			{
-				OutError = FString::Printf(
-					TEXT("%s: %s: expected [X, Y, Z] (three numbers)"), *Shown, *ActorField(Index, TEXT("Location")));
+				OutError = FString::Printf(TEXT("%s: %s%s"), *Shown, *ActorField(Index, TEXT("Location")), *Why);
 				return false;
 			}
 		}
 		if (const auto It = Node.find("Rotation"); It != Node.end())
 		{
-			Placed.bHasRotation = ReadTriple(*It, Placed.Rotation.Pitch, Placed.Rotation.Yaw, Placed.Rotation.Roll);
+			FString Why;
+			Placed.bHasRotation = ReadTriple(
+				*It, TEXT("[Pitch, Yaw, Roll] in degrees"), Placed.Rotation.Pitch, Placed.Rotation.Yaw, Placed.Rotation.Roll, Why);
 			if (!Placed.bHasRotation)
 			{
-				OutError = FString::Printf(
-					TEXT("%s: %s: expected [Pitch, Yaw, Roll] (three numbers, degrees)"), *Shown, *ActorField(Index, TEXT("Rotation")));
+				OutError = FString::Printf(TEXT("%s: %s%s"), *Shown, *ActorField(Index, TEXT("Rotation")), *Why);
 				return false;
 			}
 		}
 		if (const auto It = Node.find("Scale"); It != Node.end())
 		{
-			Placed.bHasScale = ReadTriple(*It, Placed.Scale.X, Placed.Scale.Y, Placed.Scale.Z);
+			FString Why;
+			Placed.bHasScale = ReadTriple(*It, TEXT("[X, Y, Z]"), Placed.Scale.X, Placed.Scale.Y, Placed.Scale.Z, Why);
 			if (!Placed.bHasScale)
 			{
-				OutError = FString::Printf(TEXT("%s: %s: expected [X, Y, Z] (three numbers)"), *Shown, *ActorField(Index, TEXT("Scale")));
+				OutError = FString::Printf(TEXT("%s: %s%s"), *Shown, *ActorField(Index, TEXT("Scale")), *Why);
 				return false;
 			}
 		}
@@ -450,6 +463,12 @@ bool FMapLoader::LoadInto(const FString& MapName, UWorld* World, FString& OutErr
 	{
 		OutError = FString::Printf(
 			TEXT("%s: not valid JSON (at byte %llu): %s"), *Shown, static_cast<unsigned long long>(Error.byte), Error.what());
+		return false;
+	}
+	catch (const FJson::exception& Error)
+	{
+		// A number too large for a double ("1e400") is not a parse error to the library, but still no map.
+		OutError = FString::Printf(TEXT("%s: not valid JSON: %s"), *Shown, Error.what());
 		return false;
 	}
 	if (!Document.is_object())
