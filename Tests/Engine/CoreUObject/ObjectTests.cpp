@@ -181,3 +181,45 @@ TEST(Object, WeakPointersReadNoneOnceTheObjectIsDestroyed)
 	EXPECT_EQ(Weak.Get(true), nullptr);
 	EXPECT_TRUE(Weak == nullptr);
 }
+
+TEST(Object, InnersStayInCreationOrderAndFindableThroughRenamesAndRemovals)
+{
+	UTestItem* Outer = NewObject<UTestItem>();
+	UTestItem* Elsewhere = NewObject<UTestItem>();
+	TArray<UTestItem*> Made;
+	for (int32 Index = 0; Index < 60; ++Index)
+	{
+		Made.Add(NewObject<UTestItem>(Outer, FName(*FString::Printf(TEXT("Item%d"), Index))));
+	}
+	// Most leave (enough to close the gaps they leave), two come back, one changes its name in place.
+	for (int32 Index = 0; Index < 60; ++Index)
+	{
+		if (Index % 4 != 0)
+		{
+			ASSERT_TRUE(Made[Index]->Rename(*Made[Index]->GetName(), Elsewhere));
+		}
+	}
+	ASSERT_TRUE(Made[9]->Rename(TEXT("Back9"), Outer));
+	ASSERT_TRUE(Made[2]->Rename(TEXT("Back2"), Outer));
+	ASSERT_TRUE(Made[8]->Rename(TEXT("Renamed8")));
+
+	TArray<UObject*> Expected;
+	for (int32 Index = 0; Index < 60; ++Index)
+	{
+		if (Index % 4 == 0 || Index == 9 || Index == 2)
+		{
+			Expected.Add(Made[Index]);
+		}
+	}
+	TArray<UObject*> Inners;
+	GetObjectsWithOuter(Outer, Inners, false);
+	EXPECT_EQ(Inners, Expected) << "creation order, whatever order they arrived in";
+	EXPECT_EQ(FindObject<UTestItem>(Outer, TEXT("Back2")), Made[2]);
+	EXPECT_EQ(FindObject<UTestItem>(Outer, TEXT("Renamed8")), Made[8]);
+	EXPECT_EQ(FindObject<UTestItem>(Outer, TEXT("Item8")), nullptr);
+	EXPECT_EQ(FindObject<UTestItem>(Outer, TEXT("Item5")), nullptr);
+	EXPECT_EQ(FindObject<UTestItem>(Elsewhere, TEXT("Item5")), Made[5]);
+	TArray<UObject*> Moved;
+	GetObjectsWithOuter(Elsewhere, Moved, false);
+	EXPECT_EQ(Moved.Num(), 60 - Expected.Num());
+}

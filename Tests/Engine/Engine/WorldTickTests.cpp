@@ -119,3 +119,39 @@ TEST_F(TickOrder, ATickIntervalSkipsFramesAndHandsOverTheTimeSinceTheLastTick)
 	// Ticks at the first frame and then every other one.
 	EXPECT_EQ(Actor->NumTicks, 3);
 }
+
+TEST_F(TickOrder, ActorsDestroyedInNumbersBetweenFramesStopTickingAndTheRestKeepTheirOrder)
+{
+	TArray<ATestRecorderActor*> Actors;
+	for (int32 Index = 0; Index < 40; ++Index)
+	{
+		Actors.Add(SpawnNamed(*FString::Printf(TEXT("A%d"), Index)));
+	}
+	TickOneFrame();
+	for (int32 Index = 0; Index < 40; ++Index)
+	{
+		if (Index % 8 != 0)
+		{
+			GetWorld()->DestroyActor(Actors[Index]);
+		}
+	}
+	SpawnNamed(TEXT("New"));
+	// Destroyed after the lists closed their gaps: found where they moved to.
+	GetWorld()->DestroyActor(Actors[16]);
+
+	TArray<FString> Ticks;
+	for (const FString& Line : TickOneFrame())
+	{
+		if (!Line.Contains(TEXT(".")))
+		{
+			Ticks.Add(Line);
+		}
+	}
+	EXPECT_EQ(Ticks, (TArray<FString>{TEXT("Tick A0"), TEXT("Tick A8"), TEXT("Tick A24"), TEXT("Tick A32"), TEXT("Tick New")}));
+	TArray<FString> Names;
+	for (AActor* Actor : GetActorsOf<ATestRecorderActor>())
+	{
+		Names.Add(Actor->GetName());
+	}
+	EXPECT_EQ(Names, (TArray<FString>{TEXT("A0"), TEXT("A8"), TEXT("A24"), TEXT("A32"), TEXT("New")}));
+}

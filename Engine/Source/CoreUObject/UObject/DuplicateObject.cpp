@@ -32,7 +32,7 @@ private:
 
 void GatherInside(const UObject* Outer, std::vector<UObject*>& Out)
 {
-	if (const std::vector<UObject*>* Inners = FUObjectArray::Get().FindInners(Outer))
+	if (const FObjectList* Inners = FUObjectArray::Get().FindInners(Outer))
 	{
 		for (UObject* Inner : *Inners)
 		{

@@ -104,7 +104,7 @@ private:
 			Class->ClassAddReferencedObjects(Object, *this);
 		}
 		// Default subobjects live as long as the object they belong to.
-		if (const std::vector<UObject*>* Inners = FUObjectArray::Get().FindInners(Object))
+		if (const FObjectList* Inners = FUObjectArray::Get().FindInners(Object))
 		{
 			for (UObject* Inner : *Inners)
 			{

@@ -254,7 +254,7 @@ UObject* UObject::GetDefaultSubobjectByName(FName ToFind) const
 void UObject::GetDefaultSubobjects(TArray<UObject*>& OutDefaultSubobjects) const
 {
 	OutDefaultSubobjects.Reset();
-	if (const std::vector<UObject*>* Inners = FUObjectArray::Get().FindInners(this))
+	if (const FObjectList* Inners = FUObjectArray::Get().FindInners(this))
 	{
 		for (UObject* Inner : *Inners)
 		{

@@ -26,13 +26,57 @@ void FUObjectArray::RemoveObject(UObject* Object)
 	}
 }
 
-static void EraseFrom(std::vector<UObject*>& List, UObject* Object)
+void FObjectList::Add(UObject* Object)
 {
-	auto It = std::find(List.begin(), List.end(), Object);
-	if (It != List.end())
+	const int32 Index = Object->GetUniqueID();
+	if (Entries.empty() || Entries.back().Index < Index)
 	{
-		List.erase(It);
+		Entries.push_back(FEntry{Index, Object});
 	}
+	else
+	{
+		// A renamed object joins a list that already holds younger ones: rare, so a shift is fine.
+		const auto At = std::lower_bound(
+			Entries.begin(), Entries.end(), Index, [](const FEntry& Entry, int32 Wanted) { return Entry.Index < Wanted; });
+		if (At != Entries.end() && At->Index == Index)
+		{
+			NumLive += At->Object ? 0 : 1;
+			At->Object = Object;
+			return;
+		}
+		Entries.insert(At, FEntry{Index, Object});
+	}
+	++NumLive;
+}
+
+bool FObjectList::Remove(const UObject* Object)
+{
+	const int32 Index = Object->GetUniqueID();
+	const auto At = std::lower_bound(
+		Entries.begin(), Entries.end(), Index, [](const FEntry& Entry, int32 Wanted) { return Entry.Index < Wanted; });
+	if (At == Entries.end() || At->Index != Index || At->Object != Object)
+	{
+		return false;
+	}
+	At->Object = nullptr;
+	--NumLive;
+	// Closing the holes once they outnumber the objects keeps removal amortised constant.
+	if (size_t(NumLive) * 2 < Entries.size() && Entries.size() > 16)
+	{
+		Entries.erase(std::remove_if(Entries.begin(), Entries.end(), [](const FEntry& Entry) { return !Entry.Object; }), Entries.end());
+	}
+	return true;
+}
+
+std::vector<UObject*> FObjectList::ToVector() const
+{
+	std::vector<UObject*> Result;
+	Result.reserve(size_t(NumLive));
+	for (UObject* Object : *this)
+	{
+		Result.push_back(Object);
+	}
+	return Result;
 }
 
 void FUObjectArray::HashObject(UObject* Object)
@@ -42,10 +86,10 @@ void FUObjectArray::HashObject(UObject* Object)
 		return;
 	}
 	ByOuterAndName[FOuterNameKey{Object->GetOuter(), Object->GetFName()}] = Object;
-	ByName[Object->GetFName()].push_back(Object);
+	ByName[Object->GetFName()].Add(Object);
 	if (Object->GetOuter())
 	{
-		Inners[Object->GetOuter()].push_back(Object);
+		Inners[Object->GetOuter()].Add(Object);
 	}
 }
 
@@ -63,8 +107,8 @@ void FUObjectArray::UnhashObject(UObject* Object)
 	auto Named = ByName.find(Object->GetFName());
 	if (Named != ByName.end())
 	{
-		EraseFrom(Named->second, Object);
-		if (Named->second.empty())
+		Named->second.Remove(Object);
+		if (Named->second.IsEmpty())
 		{
 			ByName.erase(Named);
 		}
@@ -74,8 +118,8 @@ void FUObjectArray::UnhashObject(UObject* Object)
 		auto InnerList = Inners.find(Object->GetOuter());
 		if (InnerList != Inners.end())
 		{
-			EraseFrom(InnerList->second, Object);
-			if (InnerList->second.empty())
+			InnerList->second.Remove(Object);
+			if (InnerList->second.IsEmpty())
 			{
 				Inners.erase(InnerList);
 			}
@@ -89,13 +133,13 @@ UObject* FUObjectArray::FindByOuterAndName(const UObject* Outer, FName Name) con
 	return Found != ByOuterAndName.end() ? Found->second : nullptr;
 }
 
-const std::vector<UObject*>* FUObjectArray::FindByName(FName Name) const
+const FObjectList* FUObjectArray::FindByName(FName Name) const
 {
 	auto Found = ByName.find(Name);
 	return Found != ByName.end() ? &Found->second : nullptr;
 }
 
-const std::vector<UObject*>* FUObjectArray::FindInners(const UObject* Outer) const
+const FObjectList* FUObjectArray::FindInners(const UObject* Outer) const
 {
 	auto Found = Inners.find(Outer);
 	return Found != Inners.end() ? &Found->second : nullptr;

@@ -15,6 +15,8 @@ thread_local int32 GConstructorDepth = 0;
 
 COREUOBJECT_API void EnsureRegistrationProcessed(); // Registration.cpp
 
+alignas(16) unsigned char GAnyPackageSentinel[16] = {};
+
 FObjectInitializer::FObjectInitializer(UObject* InObj, const FStaticConstructObjectParameters& Params, UObject* InArchetype)
 	: Obj(InObj), Class(Params.Class), Outer(Params.Outer), Name(Params.Name), Flags(Params.SetFlags),
 	  InternalFlags(Params.InternalSetFlags), Archetype(InArchetype), bArchetypeIsExplicit(Params.Template != nullptr),
@@ -116,9 +118,9 @@ UObject* FObjectInitializer::CreateDefaultSubobject(
 
 static void CollectInnersRecursive(const UObject* Outer, TArray<UObject*>& Out)
 {
-	if (const std::vector<UObject*>* Inners = FUObjectArray::Get().FindInners(Outer))
+	if (const FObjectList* Inners = FUObjectArray::Get().FindInners(Outer))
 	{
-		const std::vector<UObject*> Copy = *Inners;
+		const std::vector<UObject*> Copy = Inners->ToVector();
 		for (UObject* Inner : Copy)
 		{
 			Out.Add(Inner);
@@ -298,7 +300,7 @@ UObject* StaticFindObjectFast(UClass* Class, UObject* InOuter, FName InName, boo
 	}
 	if (InOuter == ANY_PACKAGE)
 	{
-		if (const std::vector<UObject*>* Named = FUObjectArray::Get().FindByName(InName))
+		if (const FObjectList* Named = FUObjectArray::Get().FindByName(InName))
 		{
 			for (UObject* Object : *Named)
 			{
@@ -368,12 +370,12 @@ UObject* StaticFindObjectChecked(UClass* Class, UObject* InOuter, const TCHAR* N
 
 void ForEachObjectWithOuter(const UObject* Outer, const std::function<void(UObject*)>& Operation, bool bIncludeNestedObjects)
 {
-	const std::vector<UObject*>* Inners = FUObjectArray::Get().FindInners(Outer);
+	const FObjectList* Inners = FUObjectArray::Get().FindInners(Outer);
 	if (!Inners)
 	{
 		return;
 	}
-	const std::vector<UObject*> Copy = *Inners;
+	const std::vector<UObject*> Copy = Inners->ToVector();
 	for (UObject* Inner : Copy)
 	{
 		Operation(Inner);

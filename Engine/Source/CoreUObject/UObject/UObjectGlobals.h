@@ -12,7 +12,10 @@ class UPackage;
 class FReferenceCollector;
 
 // Finds an object in any package: FindObject<UEnum>(ANY_PACKAGE, TEXT("EFlee")).
-#define ANY_PACKAGE (reinterpret_cast<UPackage*>(-1))
+// NOTE: a sentinel outer that is only compared, never used: the address of storage of its own, so that
+// it is a valid, aligned pointer (no object lives there) and passing it around is well defined.
+alignas(16) COREUOBJECT_API extern unsigned char GAnyPackageSentinel[16];
+#define ANY_PACKAGE (reinterpret_cast<UObject*>(GAnyPackageSentinel))
 
 namespace EDuplicateMode
 {

@@ -85,9 +85,10 @@ private:
 	friend class FTickTaskManager;
 
 	FTickTaskManager* Manager = nullptr;
-	bool bTickEnabled = false;     // set at registration from bStartWithTickEnabled (or an earlier SetTickFunctionEnable)
-	uint64 LastTickedFrame = 0;    // frame number of the manager when it last ran; 0 never
-	float TimeSinceLastTick = 0.f; // for TickInterval
+	int32 ManagerSlot = INDEX_NONE; // where the manager holds it, so that removal does not search
+	bool bTickEnabled = false;      // set at registration from bStartWithTickEnabled (or an earlier SetTickFunctionEnable)
+	uint64 LastTickedFrame = 0;     // frame number of the manager when it last ran; 0 never
+	float TimeSinceLastTick = 0.f;  // for TickInterval
 	TArray<FTickPrerequisite> Prerequisites;
 };
 

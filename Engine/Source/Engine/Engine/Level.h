@@ -29,6 +29,10 @@ public:
 	AWorldSettings* GetWorldSettings() const { return WorldSettings; }
 	void SetWorldSettings(AWorldSettings* NewWorldSettings) { WorldSettings = NewWorldSettings; }
 
+	// Appends a new actor (spawned or loaded).
+	void AddActor(AActor* Actor);
+	// The actor's index in Actors, INDEX_NONE when it is not there; no search for actors added by AddActor.
+	int32 FindActorSlot(const AActor* Actor) const;
 	// Drops the null slots left by destroyed actors.
 	void CompactActors();
 };

@@ -213,7 +213,7 @@ bool ParseActors(const FJson& Document, const FString& Shown, TArray<FPlacedActo
 		OutError = FString::Printf(TEXT("%s: Actors: expected an array of actors, found %s"), *Shown, DescribeJson(*ActorsNode));
 		return false;
 	}
-	TArray<FName> Names;
+	TSet<FName> Names; // a set: a map of many actors must not compare each name with all before it
 	Names.Add(FName(TEXT("WorldSettings")));
 	int32 Index = 0;
 	for (const FJson& Node : *ActorsNode)
@@ -347,7 +347,7 @@ bool CreateActor(UWorld* World, const FPlacedActor& Placed, const FString& Shown
 		OutError = FString::Printf(TEXT("%s: %s: the actor could not be made"), *Shown, *ActorField(Placed.Index, TEXT("Class")));
 		return false;
 	}
-	Level->Actors.Add(Actor);
+	Level->AddActor(Actor);
 
 	if (Placed.Properties && !ApplyProperties(Actor, *Placed.Properties, ActorField(Placed.Index, TEXT("Properties")), Shown, OutError))
 	{

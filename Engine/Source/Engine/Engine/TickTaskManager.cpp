@@ -10,13 +10,14 @@ FTickTaskManager::~FTickTaskManager()
 		if (Function)
 		{
 			Function->Manager = nullptr;
+			Function->ManagerSlot = INDEX_NONE;
 		}
 	}
 }
 
 void FTickTaskManager::AddTickFunction(FTickFunction* Function)
 {
-	TickFunctions.Add(Function);
+	Function->ManagerSlot = TickFunctions.Add(Function);
 	// A function registered while its group has already begun still runs this frame, after the
 	// current group (an actor spawned during a tick ticks in the frame it was spawned).
 	if (bInFrame && EffectiveGroup(Function, 0) <= CurrentGroup)
@@ -27,30 +28,27 @@ void FTickTaskManager::AddTickFunction(FTickFunction* Function)
 
 void FTickTaskManager::RemoveTickFunction(FTickFunction* Function)
 {
-	const int32 Index = TickFunctions.Find(Function);
-	if (Index != INDEX_NONE)
+	const int32 Slot = Function->ManagerSlot;
+	if (TickFunctions.IsValidIndex(Slot) && TickFunctions[Slot] == Function)
 	{
-		if (bInFrame)
+		// A hole keeps the slots of the others (and of a running frame's loop) valid.
+		TickFunctions[Slot] = nullptr;
+		++NumHoles;
+		bNeedsCompact = true;
+		// Outside a frame the holes are closed once they outnumber the functions, so that taking a
+		// world of many actors apart stays linear.
+		if (!bInFrame && NumHoles * 2 > TickFunctions.Num())
 		{
-			TickFunctions[Index] = nullptr;
-			bNeedsCompact = true;
-		}
-		else
-		{
-			TickFunctions.RemoveAt(Index);
+			Compact();
 		}
 	}
+	Function->ManagerSlot = INDEX_NONE;
 	NewlySpawned.Remove(Function);
 }
 
 int32 FTickTaskManager::NumRegistered() const
 {
-	int32 Count = 0;
-	for (const FTickFunction* Function : TickFunctions)
-	{
-		Count += Function ? 1 : 0;
-	}
-	return Count;
+	return TickFunctions.Num() - NumHoles;
 }
 
 void FTickTaskManager::StartFrame(float InDeltaSeconds, ELevelTick InTickType)
@@ -171,6 +169,11 @@ void FTickTaskManager::Compact()
 	if (bNeedsCompact)
 	{
 		TickFunctions.RemoveAll([](const FTickFunction* Function) { return Function == nullptr; });
+		for (int32 Slot = 0; Slot < TickFunctions.Num(); ++Slot)
+		{
+			TickFunctions[Slot]->ManagerSlot = Slot;
+		}
+		NumHoles = 0;
 		bNeedsCompact = false;
 	}
 }

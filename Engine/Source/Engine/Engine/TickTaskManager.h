@@ -32,7 +32,7 @@ private:
 	void RunNewlySpawned();
 	void Compact();
 
-	TArray<FTickFunction*> TickFunctions; // registration order; null where one was removed mid-frame
+	TArray<FTickFunction*> TickFunctions; // registration order; null where one was removed, until compacted
 	TArray<FTickFunction*> NewlySpawned;  // registered during this frame after their group had begun
 	uint64 FrameCounter = 0;
 	uint64 NumTicksExecuted = 0;
@@ -40,5 +40,6 @@ private:
 	ELevelTick TickType = LEVELTICK_All;
 	ETickingGroup CurrentGroup = TG_PrePhysics;
 	bool bInFrame = false;
+	int32 NumHoles = 0;
 	bool bNeedsCompact = false;
 };

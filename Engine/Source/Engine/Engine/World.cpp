@@ -145,7 +145,7 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 	{
 		return nullptr;
 	}
-	Level->Actors.Add(Actor);
+	Level->AddActor(Actor);
 
 	FTransform UserTransform = Transform ? *Transform : FTransform::Identity;
 	if (!ResolveSpawnCollision(Actor, Method, UserTransform))
@@ -318,7 +318,7 @@ void UWorld::RemoveActor(AActor* Actor)
 	{
 		return;
 	}
-	const int32 Index = PersistentLevel->Actors.Find(Actor);
+	const int32 Index = PersistentLevel->FindActorSlot(Actor);
 	if (Index != INDEX_NONE)
 	{
 		// A null slot keeps the indices of running iterations valid; compacted at the end of the frame.
@@ -538,24 +538,29 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 void UWorld::UpdateLifeSpans(float DeltaSeconds)
 {
 	TArray<AActor*> Expired;
-	for (int32 Index = 0; Index < LifeSpanActors.Num();)
+	// The actors that keep running are moved up in one pass (removing one by one would be quadratic).
+	int32 Kept = 0;
+	for (int32 Index = 0; Index < LifeSpanActors.Num(); ++Index)
 	{
 		AActor* Actor = LifeSpanActors[Index].Get();
-		if (!Actor || Actor->LifeSpanRemaining <= 0.f)
+		if (!Actor)
 		{
-			LifeSpanActors.RemoveAt(Index);
 			continue;
 		}
-		Actor->LifeSpanRemaining -= DeltaSeconds;
-		if (Actor->LifeSpanRemaining <= 0.f)
+		if (Actor->LifeSpanRemaining > 0.f)
 		{
+			Actor->LifeSpanRemaining -= DeltaSeconds;
+			if (Actor->LifeSpanRemaining > 0.f)
+			{
+				LifeSpanActors[Kept++] = LifeSpanActors[Index];
+				continue;
+			}
 			Actor->LifeSpanRemaining = 0.f;
 			Expired.Add(Actor);
-			LifeSpanActors.RemoveAt(Index);
-			continue;
 		}
-		++Index;
+		Actor->bInLifeSpanList = false;
 	}
+	LifeSpanActors.SetNum(Kept);
 	for (AActor* Actor : Expired)
 	{
 		if (IsValid(Actor))

@@ -323,9 +323,11 @@ void AActor::SetLifeSpan(float InLifespan)
 	if (InLifespan > 0.f)
 	{
 		LifeSpanRemaining = InLifespan;
-		if (UWorld* World = GetWorld())
+		UWorld* World = GetWorld();
+		if (World && !bInLifeSpanList)
 		{
-			World->LifeSpanActors.AddUnique(this);
+			World->LifeSpanActors.Add(this);
+			bInLifeSpanList = true;
 		}
 	}
 	else

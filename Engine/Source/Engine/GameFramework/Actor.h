@@ -230,6 +230,7 @@ protected:
 
 private:
 	friend class UWorld;
+	friend class ULevel;
 	friend class UActorComponent;
 
 	enum class EBeginPlayState : uint8
@@ -249,4 +250,6 @@ private:
 	bool bActorInitialized = false;
 	bool bActorIsBeingDestroyed = false;
 	bool bPendingFinishSpawning = false;
+	bool bInLifeSpanList = false; // in the world's list of actors whose life span runs
+	int32 LevelSlot = INDEX_NONE; // its index in the level's actors, so that removal does not search
 };
