@@ -89,7 +89,22 @@ FGameViewport::~FGameViewport()
 	Shutdown();
 }
 
-bool FGameViewport::InitializeHeadless(FString& OutReason)
+// False, with the message, when the driver cannot make a target of the size asked for: checked before
+// any target or read-back buffer of that size is allocated.
+static bool CheckDriverCanDraw(const FOpenGLDynamicRHI& RHI, FIntPoint Size, FString& OutError)
+{
+	const FIntPoint Max = RHI.GetMaxViewportSize();
+	if (Size.X <= Max.X && Size.Y <= Max.Y)
+	{
+		return true;
+	}
+	OutError = FString::Printf(TEXT("-res %dx%d: larger than the OpenGL driver can draw (at most %dx%d, its largest viewport and "
+									"renderbuffer)"),
+		Size.X, Size.Y, Max.X, Max.Y);
+	return false;
+}
+
+bool FGameViewport::InitializeHeadless(FString& OutReason, FString& OutRefusal)
 {
 	std::unique_ptr<FEGLOffscreenContext> Context = FEGLOffscreenContext::Create(Options.Resolution, OutReason);
 	if (!Context)
@@ -101,6 +116,11 @@ bool FGameViewport::InitializeHeadless(FString& OutReason)
 	if (!RHI->IsValid())
 	{
 		OutReason = TEXT("the offscreen OpenGL context does not offer OpenGL 3.3");
+		RHIExit();
+		return false;
+	}
+	if (!CheckDriverCanDraw(*RHI, Options.Resolution, OutRefusal))
+	{
 		RHIExit();
 		return false;
 	}
@@ -139,6 +159,12 @@ bool FGameViewport::Initialize(const FGameViewportOptions& InOptions, FString& O
 		{
 			FOpenGLDynamicRHI* RHI = new FOpenGLDynamicRHI(Window.TakeContext());
 			RHIInit(RHI);
+			if (RHI->IsValid() && !CheckDriverCanDraw(*RHI, Options.Resolution, OutError))
+			{
+				RHIExit();
+				Window.Destroy();
+				return false;
+			}
 			if (RHI->IsValid())
 			{
 				bHaveRHI = true;
@@ -156,7 +182,13 @@ bool FGameViewport::Initialize(const FGameViewportOptions& InOptions, FString& O
 	}
 	if (!bHaveRHI && !Options.bNullRHI)
 	{
-		bHaveRHI = InitializeHeadless(Reason);
+		FString Refusal;
+		bHaveRHI = InitializeHeadless(Reason, Refusal);
+		if (!Refusal.IsEmpty())
+		{
+			OutError = Refusal; // asked for more than the driver can do: no fallback hides that
+			return false;
+		}
 		if (!bHaveRHI)
 		{
 			UE_LOG(LogRendering, Display, TEXT("no offscreen OpenGL (%s): nothing will be drawn (null RHI)"), *Reason);

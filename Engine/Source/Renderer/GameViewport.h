@@ -40,8 +40,8 @@ public:
 	~FGameViewport();
 
 	// Opens the window (or the headless target) and the RHI. Without a display the viewport goes
-	// headless by itself and says so; without EGL it falls back to the null RHI. False only when nothing
-	// at all can run, with the reason.
+	// headless by itself and says so; without EGL it falls back to the null RHI. False, with the reason,
+	// when nothing at all can run or when the resolution is larger than the OpenGL driver can draw.
 	// NOTE: call it before the engine loads a map: the first render resource made without an RHI
 	// installs the null RHI, and an RHI cannot be replaced while resources live on it.
 	bool Initialize(const FGameViewportOptions& InOptions, FString& OutError);
@@ -77,7 +77,9 @@ public:
 	FSceneViewInitOptions FallbackView;
 
 private:
-	bool InitializeHeadless(FString& OutReason);
+	// False with OutReason when there is no offscreen OpenGL, or with OutRefusal when there is but it
+	// cannot draw the size asked for.
+	bool InitializeHeadless(FString& OutReason, FString& OutRefusal);
 	void UpdateTitle();
 
 	FGameViewportOptions Options;

@@ -180,4 +180,28 @@ TEST(GameExecutable, AHeadlessRunWritesAScreenshotOfTheLastFrameSeenFromThePlaye
 	EXPECT_NE(Failed.Output.find("-screenshot " + Unwritable + ": "), std::string::npos) << Failed.Output;
 }
 
+TEST(GameExecutable, AResolutionLargerThanTheDriverDrawsIsRefusedBeforeAnythingIsAllocated)
+{
+	{
+		FString Error;
+		if (!FEGLOffscreenContext::Create(FIntPoint(16, 16), Error))
+		{
+			GTEST_SKIP() << "no EGL offscreen OpenGL here: " << *Error;
+		}
+	}
+	const std::string Shot = ::testing::TempDir() + "launch-too-large.png";
+	const std::vector<std::string> Sizes[] = {{"-res=99999x99999"}, {"-res=20000x20000"}, {"-ResX=640", "-ResY=99999"}};
+	for (const std::vector<std::string>& Size : Sizes)
+	{
+		std::vector<std::string> Args = {"-headless", "-frames", "1", "-screenshot", Shot};
+		Args.insert(Args.end(), Size.begin(), Size.end());
+		std::remove(Shot.c_str());
+		const FRunResult Run = RunGame(Args);
+		EXPECT_EQ(Run.ExitCode, 1) << Size[0] << "\n" << Run.Output;
+		EXPECT_NE(Run.Output.find("larger than the OpenGL driver can draw (at most "), std::string::npos) << Run.Output;
+		EXPECT_EQ(Run.Output.find("BrennGame: ran map"), std::string::npos) << "no frame runs";
+		EXPECT_FALSE(std::ifstream(Shot).good()) << "no screenshot is written";
+	}
+}
+
 #endif // BRENN_GAME_EXECUTABLE

@@ -68,15 +68,9 @@ FEGLOffscreenContext::~FEGLOffscreenContext()
 
 bool FEGLOffscreenContext::MakeCurrent()
 {
-	if (!eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, Context))
-	{
-		return false;
-	}
-	if (!bTargetsValid)
-	{
-		CreateTargets();
-	}
-	return true;
+	// NOTE: the targets are made on first use (GetFramebuffer), not here: the RHI first checks that the
+	// driver can make targets of this size at all.
+	return eglMakeCurrent(Display, EGL_NO_SURFACE, EGL_NO_SURFACE, Context);
 }
 
 void FEGLOffscreenContext::ReleaseCurrent()

@@ -286,6 +286,11 @@ void FOpenGLDynamicRHI::Init()
 			*RendererDescription);
 		return;
 	}
+	GLint ViewportDims[2] = {0, 0};
+	GLint RenderbufferSize = 0;
+	glGetIntegerv(GL_MAX_VIEWPORT_DIMS, ViewportDims);
+	glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &RenderbufferSize);
+	MaxViewportSize = FIntPoint(FMath::Min(ViewportDims[0], RenderbufferSize), FMath::Min(ViewportDims[1], RenderbufferSize));
 	glGenVertexArrays(1, &VertexArray);
 	glBindVertexArray(VertexArray);
 	glGenBuffers(1, &StreamingBuffer);
@@ -447,6 +452,12 @@ FGraphicsProgramRHIRef FOpenGLDynamicRHI::RHICreateGraphicsProgram(
 
 void FOpenGLDynamicRHI::RHIResizeViewport(uint32 SizeX, uint32 SizeY)
 {
+	if (bValid && (SizeX > uint32(MaxViewportSize.X) || SizeY > uint32(MaxViewportSize.Y)))
+	{
+		UE_LOG(LogRHI, Error, TEXT("OpenGL RHI: a %ux%u viewport is larger than the driver can draw (at most %dx%d); size kept"), SizeX,
+			SizeY, MaxViewportSize.X, MaxViewportSize.Y);
+		return;
+	}
 	Context->Resize(FIntPoint(int32(SizeX), int32(SizeY)));
 }
 
@@ -508,6 +519,10 @@ bool FOpenGLDynamicRHI::RHIReadViewportPixels(TArray<FColor>& OutPixels, FIntPoi
 		return false;
 	}
 	OutSize = Context->GetSize();
+	if (OutSize.X > MaxViewportSize.X || OutSize.Y > MaxViewportSize.Y)
+	{
+		return false; // no such target can exist: nothing to read, and nothing worth allocating for
+	}
 	std::vector<uint8> Rgba(size_t(OutSize.X) * OutSize.Y * 4);
 	glBindFramebuffer(GL_READ_FRAMEBUFFER, Context->GetFramebuffer());
 	glReadBuffer(Context->IsOffscreen() ? GL_COLOR_ATTACHMENT0 : GL_BACK);

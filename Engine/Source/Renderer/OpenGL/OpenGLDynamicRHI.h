@@ -20,6 +20,9 @@ public:
 	void Shutdown() override;
 	bool IsValid() const { return bValid; }
 	const FString& GetRendererDescription() const { return RendererDescription; }
+	// The largest target the driver can draw into: its largest viewport, bounded by its largest
+	// renderbuffer. Known once Init succeeded.
+	FIntPoint GetMaxViewportSize() const { return MaxViewportSize; }
 	IOpenGLContext& GetContext() const { return *Context; }
 
 	void RHIAcquireThreadOwnership() override;
@@ -68,6 +71,7 @@ private:
 	std::unique_ptr<IOpenGLContext> Context;
 	bool bValid = false;
 	FString RendererDescription;
+	FIntPoint MaxViewportSize = FIntPoint(0, 0);
 	uint32 Generation = 0; // tells this RHI's deferred deletions from those of earlier RHIs
 	uint32 VertexArray = 0;
 	uint32 StreamingBuffer = 0; // holds the vertices of user-pointer draws
