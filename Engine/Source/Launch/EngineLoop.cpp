@@ -154,7 +154,18 @@ bool FEngineLoop::Run()
 		Engine->Tick(Step);
 		GameSeconds += Step;
 	}
-	// The last frame (and its screenshot) is finished before the report says what was written.
+	// The last frame (and its screenshot) is drawn before the report says what was written and how long
+	// the run took: the rendering thread has run every command, and the driver has drawn them.
+	FlushRenderingCommands();
+	ENQUEUE_RENDER_COMMAND(WaitForLastFrame)
+	(
+		[]()
+		{
+			if (GDynamicRHI)
+			{
+				GDynamicRHI->RHIBlockUntilGPUIdle();
+			}
+		});
 	FlushRenderingCommands();
 	WallSeconds = FPlatformTime::Seconds() - Start;
 	return PrintReport();

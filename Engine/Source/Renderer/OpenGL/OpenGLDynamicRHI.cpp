@@ -314,6 +314,11 @@ void FOpenGLDynamicRHI::Shutdown()
 		return;
 	}
 	DeletePendingResources();
+	if (LastFrameFence)
+	{
+		glDeleteSync(static_cast<GLsync>(LastFrameFence));
+		LastFrameFence = nullptr;
+	}
 	if (VertexArray)
 	{
 		glBindVertexArray(0);
@@ -481,11 +486,41 @@ void FOpenGLDynamicRHI::RHIEndFrame(bool bPresent)
 		Context->Present();
 	}
 	DeletePendingResources();
+	if (!bValid)
+	{
+		return;
+	}
+	void* ThisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+	glFlush(); // the driver starts on this frame while the game describes the next
+	WaitForFrameFence(LastFrameFence);
+	LastFrameFence = ThisFrame;
+}
+
+void FOpenGLDynamicRHI::WaitForFrameFence(void*& Fence)
+{
+	if (!Fence)
+	{
+		return;
+	}
+	GLsync Sync = static_cast<GLsync>(Fence);
+	constexpr GLuint64 OneSecond = 1000000000ull;
+	GLenum Status = GL_TIMEOUT_EXPIRED;
+	while (Status == GL_TIMEOUT_EXPIRED)
+	{
+		Status = glClientWaitSync(Sync, GL_SYNC_FLUSH_COMMANDS_BIT, OneSecond);
+	}
+	glDeleteSync(Sync);
+	Fence = nullptr;
 }
 
 void FOpenGLDynamicRHI::RHIBlockUntilGPUIdle()
 {
 	glFinish();
+	if (LastFrameFence)
+	{
+		glDeleteSync(static_cast<GLsync>(LastFrameFence));
+		LastFrameFence = nullptr;
+	}
 }
 
 void FOpenGLDynamicRHI::RHIBeginRenderPass(const FRHIRenderPassInfo& Info)

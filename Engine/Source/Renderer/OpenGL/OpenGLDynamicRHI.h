@@ -87,6 +87,12 @@ private:
 	bool bVertexInputDirty = true;
 	uint32 EnabledAttributes = 0;
 
+	// The fence after the last frame's commands. The next frame's end waits for it, so the driver never
+	// has more than one frame queued behind the one being described: a slow driver slows the game
+	// instead of letting it run thousands of frames (and their memory) ahead.
+	void* LastFrameFence = nullptr; // GLsync
+	void WaitForFrameFence(void*& Fence);
+
 	uint32 DrawCalls = 0;
 	uint32 Primitives = 0;
 	uint32 LastFrameDrawCalls = 0;
