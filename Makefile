@@ -1,5 +1,5 @@
 # The two commands of the README. Everything else is plain CMake presets (see README.md).
-.PHONY: play test deps release dev clean format
+.PHONY: play test fuzz deps release dev clean format
 
 JOBS ?= $(shell nproc)
 
@@ -19,6 +19,10 @@ play: release
 
 test: dev
 	@ctest --preset dev -j $(JOBS)
+
+# Every fuzz target for FUZZ_TIME seconds (default 60) in the clang fuzz preset (scripts/fuzz).
+fuzz: deps
+	@FUZZ_TIME=$(or $(FUZZ_TIME),60) scripts/fuzz
 
 # Formats every C++ file under version control with the tree's .clang-format.
 format:

@@ -1,0 +1,79 @@
+#pragma once
+
+// What the fuzz targets share: a throw-away project root holding a copy of the project's config and
+// content (so that inputs can reference the shipped assets and nothing is written into the tree), the
+// object system started once, and a clean slate after every input.
+
+#include "Assets/AssetLoader.h"
+#include "Config/ProjectPaths.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Modules/ModuleManager.h"
+#include "UObject/GarbageCollection.h"
+#include "UObject/UObjectGlobals.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+class FFuzzProject
+{
+public:
+	// Starts everything on first use and returns the project.
+	static FFuzzProject& Get()
+	{
+		static FFuzzProject Project;
+		return Project;
+	}
+
+	// Writes an input below the throw-away root and returns its full path.
+	std::string Write(const std::string& RelativePath, const uint8_t* Data, size_t Size) const
+	{
+		const std::filesystem::path Path = Root / RelativePath;
+		std::filesystem::create_directories(Path.parent_path());
+		std::ofstream(Path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(Data), std::streamsize(Size));
+		return Path.string();
+	}
+
+	// Nothing of one input is left for the next: its loaded assets go (they can be found no more) and
+	// garbage is collected every few inputs (collecting after every one would take most of the time).
+	static void Reset(bool bUnloadContent = true)
+	{
+		static int32 Inputs = 0;
+		if (bUnloadContent)
+		{
+			FAssetLoader::UnloadAllContentPackages();
+		}
+		if (++Inputs % 16 == 0)
+		{
+			CollectGarbage(RF_NoFlags, true);
+		}
+	}
+
+	std::filesystem::path Root;
+
+private:
+	FFuzzProject()
+	{
+		namespace fs = std::filesystem;
+		const fs::path Source(*FProjectPaths::RootDir());
+		std::string Template = (fs::temp_directory_path() / "brenn-fuzz-XXXXXX").string();
+		Root = mkdtemp(Template.data());
+		for (const char* Folder : {"Config", "Engine/Config", "Content", "Engine/Content"})
+		{
+			if (fs::exists(Source / Folder))
+			{
+				fs::create_directories((Root / Folder).parent_path());
+				fs::copy(Source / Folder, Root / Folder, fs::copy_options::recursive);
+			}
+		}
+		fs::create_directories(Root / "Engine" / "Config");
+		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
+		GConfig->InitializeConfigSystem();
+		FModuleManager::Get().LoadAllStaticallyLinkedModules();
+		ProcessNewlyLoadedUObjects();
+		std::atexit([] { std::filesystem::remove_all(Get().Root); });
+	}
+};
