@@ -3,6 +3,7 @@
 
 #include "Serialization/AssetDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,10 @@ int main(int ArgC, char** ArgV)
 			continue; // not an asset document: no seed
 		}
 		const std::vector<uint8> Cbor = FAssetDocument::Encode(Document, EAssetFileFormat::Cbor);
-		const std::filesystem::path Out = OutDir / (std::filesystem::path(ArgV[Index]).stem().string() + ".cbor");
+		// The path in the name: many assets share a file name.
+		std::string Name = std::filesystem::path(ArgV[Index]).replace_extension(".cbor").string();
+		std::replace(Name.begin(), Name.end(), '/', '_');
+		const std::filesystem::path Out = OutDir / Name;
 		std::ofstream(Out, std::ios::binary).write(reinterpret_cast<const char*>(Cbor.data()), std::streamsize(Cbor.size()));
 		++Written;
 	}

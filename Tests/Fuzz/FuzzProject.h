@@ -1,8 +1,9 @@
 #pragma once
 
 // What the fuzz targets share: a throw-away project root holding a copy of the project's config and
-// content (so that inputs can reference the shipped assets and nothing is written into the tree), the
-// object system started once, and a clean slate after every input.
+// content with the fuzz targets' own content (Tests/Fuzz/Content: data classes of actors) on top, so
+// that inputs can reference them and nothing is written into the tree; the object system started once;
+// and a clean slate after every input.
 
 #include "Assets/AssetLoader.h"
 #include "Config/ProjectPaths.h"
@@ -69,6 +70,7 @@ private:
 				fs::copy(Source / Folder, Root / Folder, fs::copy_options::recursive);
 			}
 		}
+		fs::copy(Source / "Tests" / "Fuzz" / "Content", Root / "Content", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 		fs::create_directories(Root / "Engine" / "Config");
 		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
 		GConfig->InitializeConfigSystem();
