@@ -70,7 +70,8 @@ private:
 				fs::copy(Source / Folder, Root / Folder, fs::copy_options::recursive);
 			}
 		}
-		fs::copy(Source / "Tests" / "Fuzz" / "Content", Root / "Content", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+		fs::copy(
+			Source / "Tests" / "Fuzz" / "Content", Root / "Content", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 		fs::create_directories(Root / "Engine" / "Config");
 		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
 		GConfig->InitializeConfigSystem();
