@@ -38,16 +38,19 @@ public:
 		return Path.string();
 	}
 
-	// Nothing of one input is left for the next: its loaded assets go (they can be found no more) and
-	// garbage is collected every few inputs (collecting after every one would take most of the time).
+	// Clears up after an input. Garbage is collected every few inputs (after every one it would take most
+	// of the time), and loaded assets are unloaded then too, or after every input when bUnloadContent:
+	// an asset input is read again only once its package is gone, while maps may keep what they loaded,
+	// so that later inputs reference packages already in memory, as a session's maps do.
 	static void Reset(bool bUnloadContent = true)
 	{
 		static int32 Inputs = 0;
-		if (bUnloadContent)
+		const bool bCollect = ++Inputs % 16 == 0;
+		if (bUnloadContent || bCollect)
 		{
 			FAssetLoader::UnloadAllContentPackages();
 		}
-		if (++Inputs % 16 == 0)
+		if (bCollect)
 		{
 			CollectGarbage(RF_NoFlags, true);
 		}

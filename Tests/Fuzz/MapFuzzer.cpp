@@ -8,15 +8,31 @@
 #include "Engine/World.h"
 #include "Logging/LogCapture.h"
 
+namespace
+{
+// One engine for every input, as a player's session changes maps: starting one per input would
+// take most of the time.
+UEngine* GetEngine()
+{
+	static UEngine* Engine = nullptr;
+	if (!Engine)
+	{
+		Engine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass());
+		FString Error;
+		FuzzCheck(Engine->Init(Error), "the engine starts");
+	}
+	return Engine;
+}
+} // namespace
+
 BRENN_FUZZ_TARGET(Map)
 {
 	FFuzzProject& Project = FFuzzProject::Get();
 	const std::string Path = Project.Write("Fuzz/Input.json", Data, Size);
 	{
 		FLogCapture Quiet;
-		UEngine* Engine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass());
+		UEngine* Engine = GetEngine();
 		FString Error;
-		FuzzCheck(Engine->Init(Error), "the engine starts");
 		FuzzCheck(Engine->LoadMap(FString(), Error), "an empty world loads");
 		UWorld* Before = Engine->GetWorld();
 		const bool bLoaded = Engine->LoadMap(FString(Path.c_str()), Error);
@@ -26,8 +42,8 @@ BRENN_FUZZ_TARGET(Map)
 		{
 			Engine->Tick(1.f / 60.f);
 		}
-		Engine->Shutdown();
+		FuzzCheck(Engine->LoadMap(FString(), Error), "the map's world gives way to an empty one");
 	}
-	FFuzzProject::Reset();
+	FFuzzProject::Reset(false);
 	return 0;
 }
