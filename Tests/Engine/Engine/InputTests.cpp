@@ -390,6 +390,21 @@ TEST(ScriptedInput, ReadsATimelineAndRefusesABadLineByLineAndField)
 	}
 }
 
+TEST(ScriptedInput, ViewportSizesReachTheFeedToThePixelHoweverLarge)
+{
+	const FIntPoint Sizes[] = {FIntPoint(1, 1), FIntPoint(1280, 720), FIntPoint(16777217, 3), FIntPoint(2147483647, 2147483647)};
+	for (const FIntPoint& Size : Sizes)
+	{
+		FScriptedInput Script;
+		FString Error;
+		ASSERT_TRUE(FScriptedInput::Parse(FString::Printf(TEXT("0 viewport %d %d\n"), Size.X, Size.Y), TEXT("run.txt"), Script, Error))
+			<< *Error;
+		FInputFeed Feed;
+		Script.Feed(0, Feed);
+		EXPECT_EQ(Feed.GetViewportSize(), Size) << "a float would round it, and past 2^31 not even fit back";
+	}
+}
+
 namespace
 {
 class PlayerControllerInput : public FPlayerWorldFixture

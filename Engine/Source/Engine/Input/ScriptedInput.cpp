@@ -54,7 +54,7 @@ FScriptedInput& FScriptedInput::MouseWheel(int32 Frame, float Delta)
 
 FScriptedInput& FScriptedInput::ViewportSize(int32 Frame, int32 SizeX, int32 SizeY)
 {
-	return Insert(FEvent{Frame, EKind::ViewportSize, FKey(), float(SizeX), float(SizeY)});
+	return Insert(FEvent{Frame, EKind::ViewportSize, FKey(), 0.f, 0.f, FIntPoint(SizeX, SizeY)});
 }
 
 void FScriptedInput::Feed(int32 Frame, FInputFeed& Feed) const
@@ -83,7 +83,7 @@ void FScriptedInput::Feed(int32 Frame, FInputFeed& Feed) const
 				Feed.MouseWheel(Event.A);
 				break;
 			case EKind::ViewportSize:
-				Feed.SetViewportSize(int32(Event.A), int32(Event.B));
+				Feed.SetViewportSize(Event.Size.X, Event.Size.Y);
 				break;
 		}
 	}

@@ -66,6 +66,7 @@ private:
 		FKey Key;
 		float A = 0.f;
 		float B = 0.f;
+		FIntPoint Size = FIntPoint(0, 0); // viewport events, in whole pixels: a float would round large sizes
 	};
 	FScriptedInput& Insert(const FEvent& Event);
 
