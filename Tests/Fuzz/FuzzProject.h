@@ -80,6 +80,10 @@ private:
 		GConfig->InitializeConfigSystem();
 		FModuleManager::Get().LoadAllStaticallyLinkedModules();
 		ProcessNewlyLoadedUObjects();
-		std::atexit([] { std::filesystem::remove_all(Get().Root); });
+	}
+	~FFuzzProject()
+	{
+		std::error_code Error;
+		std::filesystem::remove_all(Root, Error);
 	}
 };
