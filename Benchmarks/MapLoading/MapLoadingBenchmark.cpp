@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -33,12 +34,28 @@ void StartObjectSystem()
 	}
 }
 
+// The map files written, removed when the program ends.
+struct FWrittenMaps
+{
+	std::vector<std::filesystem::path> Paths;
+	~FWrittenMaps()
+	{
+		for (const std::filesystem::path& Path : Paths)
+		{
+			std::error_code Error;
+			std::filesystem::remove(Path, Error);
+		}
+	}
+};
+FWrittenMaps GWrittenMaps;
+
 // A map of Count player starts on a grid 100 units apart, named Start0, Start1 ...
 std::string WriteMap(int64 Count)
 {
 	const std::filesystem::path Path = std::filesystem::temp_directory_path() / ("brenn-bench-map-" + std::to_string(Count) + ".json");
 	if (!std::filesystem::exists(Path))
 	{
+		GWrittenMaps.Paths.push_back(Path);
 		std::ofstream Stream(Path.string() + ".writing");
 		Stream << "{\"Actors\": [\n";
 		for (int64 Index = 0; Index < Count; ++Index)
