@@ -16,6 +16,7 @@ float Hash(int32 A, int32 B, int32 Salt)
 
 constexpr float EnvironmentVoxelSize = 20.f;
 constexpr int32 TileCells = 20;
+constexpr int32 FieldCells = 100;
 } // namespace
 
 TArray<FGeneratedVoxelModel> FVoxelModelGenerators::All()
@@ -23,7 +24,9 @@ TArray<FGeneratedVoxelModel> FVoxelModelGenerators::All()
 	TArray<FGeneratedVoxelModel> Models;
 	Models.Add({TEXT("Floor/FloorTile_Grass"), TEXT("A 400 cm grass floor tile, top at z = 0"), GrassFloorTile()});
 	Models.Add({TEXT("Floor/FloorTile_Stone"), TEXT("A 400 cm paved floor tile, top at z = 0"), StoneFloorTile()});
+	Models.Add({TEXT("Floor/GrassField"), TEXT("A 2000 cm grass field in patches of 100 cm, top at z = 0"), GrassField()});
 	Models.Add({TEXT("Walls/Wall_Brick"), TEXT("A 400 cm brick wall segment, 240 cm high"), BrickWall()});
+	Models.Add({TEXT("Walls/Wall_Brick_Long"), TEXT("A 2000 cm brick wall, 240 cm high"), BrickWall(FieldCells)});
 	Models.Add({TEXT("Props/Crate"), TEXT("A 100 cm wooden crate"), Crate()});
 	Models.Add({TEXT("Characters/Humanoid_Walk"), TEXT("A 180 cm figure facing +X: a walk cycle of four frames"), HumanoidWalk()});
 	Models.Append(FCharacterModels::All());
@@ -44,6 +47,27 @@ FVoxelModel FVoxelModelGenerators::GrassFloorTile()
 		{
 			const float Roll = Hash(X, Y, 1);
 			Model.Set(0, X, Y, 0, Roll < 0.06f ? Dark : (Roll < 0.10f ? Light : Grass));
+		}
+	}
+	return Model;
+}
+
+FVoxelModel FVoxelModelGenerators::GrassField()
+{
+	// Patches of 5 x 5 cells keep the greedy mesher's rectangles large: a field is a few hundred quads.
+	constexpr int32 PatchCells = 5;
+	FVoxelModel Model;
+	Model.Reset(FieldCells, FieldCells, 1, EnvironmentVoxelSize);
+	Model.Anchor = FVector(0.5f, 0.5f, 1.f);
+	const uint8 Grass = Model.AddColor('g', FColor(0x3F, 0x6A, 0x28), 0.9f, 0.2f);
+	const uint8 Dark = Model.AddColor('d', FColor(0x34, 0x5A, 0x21), 0.9f, 0.2f);
+	const uint8 Light = Model.AddColor('l', FColor(0x54, 0x7F, 0x37), 0.9f, 0.2f);
+	for (int32 Y = 0; Y < FieldCells; ++Y)
+	{
+		for (int32 X = 0; X < FieldCells; ++X)
+		{
+			const float Roll = Hash(X / PatchCells, Y / PatchCells, 4);
+			Model.Set(0, X, Y, 0, Roll < 0.15f ? Dark : (Roll < 0.25f ? Light : Grass));
 		}
 	}
 	return Model;
@@ -70,9 +94,8 @@ FVoxelModel FVoxelModelGenerators::StoneFloorTile()
 	return Model;
 }
 
-FVoxelModel FVoxelModelGenerators::BrickWall()
+FVoxelModel FVoxelModelGenerators::BrickWall(int32 Length)
 {
-	constexpr int32 Length = 20;
 	constexpr int32 Thickness = 2;
 	constexpr int32 Height = 12;
 	FVoxelModel Model;

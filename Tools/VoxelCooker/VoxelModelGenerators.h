@@ -12,7 +12,7 @@ struct FGeneratedVoxelModel
 	FVoxelModel Model;
 };
 
-// The demo content's models, drawn in code: floor tiles, a wall, a crate and a humanoid walk cycle.
+// The demo content's models, drawn in code: floor tiles and a field, walls, a crate and a humanoid walk cycle.
 // The same calls always draw the same cells (patterns come from a fixed hash, not a random generator).
 class FVoxelModelGenerators
 {
@@ -22,8 +22,10 @@ public:
 	// 400 x 400 cm tiles, 20 cm thick, whose top lies at z = 0 and whose centre is the origin.
 	static FVoxelModel GrassFloorTile();
 	static FVoxelModel StoneFloorTile();
-	// 400 cm long (X), 40 cm thick, 240 cm high brick wall standing on the origin.
-	static FVoxelModel BrickWall();
+	// A 2000 x 2000 cm grass field, 20 cm thick, its top at z = 0 and its centre the origin.
+	static FVoxelModel GrassField();
+	// A brick wall Length cells of 20 cm long (X), 40 cm thick and 240 cm high, standing on the origin.
+	static FVoxelModel BrickWall(int32 Length = 20);
 	// A 100 cm wooden crate standing on the origin.
 	static FVoxelModel Crate();
 	// A 180 cm figure facing +X, feet on the origin: four frames of a walk at 8 frames per second.
