@@ -20,6 +20,7 @@
 #include "Engine/Engine.h"
 #include "Engine/EngineUtils.h"
 #include "Engine/GameInstance.h"
+#include "Engine/GameMapsSettings.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/GameModeBase.h"
@@ -122,6 +123,26 @@ public:
 
 private:
 	UEngine* Engine = nullptr;
+};
+
+// For its life, engines start with the project's own start-up settings (default map, game mode and game
+// instance from Config/DefaultEngine.ini) in place of the engine's that tests start with
+// (TestObjectSystem.h). For tests that play the project's game with its content.
+class FProjectStartupSettings
+{
+public:
+	FProjectStartupSettings() { Apply(true); }
+	~FProjectStartupSettings() { Apply(false); }
+	FProjectStartupSettings(const FProjectStartupSettings&) = delete;
+	FProjectStartupSettings& operator=(const FProjectStartupSettings&) = delete;
+
+private:
+	static void Apply(bool bProject)
+	{
+		FHeadlessEngine::StartupObjectSystem();
+		SetStartupSettingsInConfig(bProject);
+		GetMutableDefault<UGameMapsSettings>()->LoadConfig();
+	}
 };
 
 class FWorldFixture : public ::testing::Test, public FHeadlessEngine

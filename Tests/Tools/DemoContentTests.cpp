@@ -1,5 +1,6 @@
 // The committed demo content: model files, the meshes cooked from them, the sounds, effects, camera
-// shakes and curves, and the demo map.
+// shakes and curves. The demo map, which needs the game module, is tested with the game
+// (Tests/Game/DemoMapTests.cpp).
 
 #include "Assets/AssetLoader.h"
 #include "Assets/PackageName.h"
@@ -7,17 +8,11 @@
 #include "Config/ProjectPaths.h"
 #include "Curves/CurveFloat.h"
 #include "DemoSounds.h"
-#include "Engine/MapLoader.h"
-#include "GameFramework/Pawn.h"
-#include "GameFramework/PlayerStart.h"
 #include "Particles/ParticleSystem.h"
-#include "Physics/HitResult.h"
 #include "Sound/SoundWave.h"
 #include "VoxelAnimation.h"
 #include "VoxelCooker.h"
 #include "VoxelMesh.h"
-#include "VoxelMeshActor.h"
-#include "VoxelMeshComponent.h"
 #include "VoxelModelFile.h"
 #include "VoxelModelGenerators.h"
 #include "WorldFixture.h"
@@ -292,55 +287,4 @@ TEST_F(DemoContent, TheDirectorAndHealthCurvesLoadAndStayInTheirUsefulRanges)
 		EXPECT_LE(Health->GetFloatValue(Lost), Health->GetFloatValue(Lost - 0.1f)) << Lost;
 		EXPECT_GE(Health->GetFloatValue(Lost), 0.4f) << Lost;
 	}
-}
-
-class DemoMap : public FWorldFixture
-{
-protected:
-	FString GetStartMap() const override { return TEXT("Demo"); }
-};
-
-TEST_F(DemoMap, LoadsWithoutWarningsAndEveryVoxelActorShowsACookedMesh)
-{
-	EXPECT_TRUE(FMapLoader::GetLastWarnings().IsEmpty()) << *FMapLoader::GetLastWarnings()[0];
-	const TArray<AVoxelMeshActor*> Actors = GetActorsOf<AVoxelMeshActor>();
-	EXPECT_GT(Actors.Num(), 20);
-	for (const AVoxelMeshActor* Actor : Actors)
-	{
-		const UVoxelMesh* Mesh = Actor->GetVoxelComponent()->GetVoxelMesh();
-		ASSERT_NE(Mesh, nullptr) << *Actor->GetName();
-		EXPECT_FALSE(Actor->GetVoxelComponent()->GetActiveSections().IsEmpty()) << *Actor->GetName();
-		EXPECT_FALSE(Actor->GetVoxelComponent()->GetActiveConvexHull().VertexData.IsEmpty()) << *Actor->GetName();
-
-		// Bounds are stored with the component, as setting its mesh computed them; loading keeps them.
-		FBox Box;
-		for (const FVoxelMeshSection& Section : Mesh->GetDefaultMeshSections())
-		{
-			for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
-			{
-				Box += Vertex.Position;
-			}
-		}
-		const FBoxSphereBounds& Stored = Actor->GetVoxelComponent()->GetLocalBounds();
-		EXPECT_TRUE(Stored.Origin.Equals(Box.GetCenter(), 0.01f) && Stored.BoxExtent.Equals(Box.GetExtent(), 0.01f))
-			<< *Actor->GetName() << ": LocalBounds are stale; the mesh spans (" << Box.Min.X << ", " << Box.Min.Y << ", " << Box.Min.Z
-			<< ") to (" << Box.Max.X << ", " << Box.Max.Y << ", " << Box.Max.Z << ")";
-	}
-}
-
-TEST_F(DemoMap, ThePlayerStartsAtThePlayerStartAboveSolidFloor)
-{
-	const TArray<APlayerStart*> Starts = GetActorsOf<APlayerStart>();
-	ASSERT_EQ(Starts.Num(), 1);
-	ASSERT_NE(GetPlayerController(), nullptr);
-	const APawn* Pawn = GetPlayerController()->GetPawn();
-	ASSERT_NE(Pawn, nullptr);
-	EXPECT_TRUE(Pawn->GetActorLocation().Equals(Starts[0]->GetActorLocation(), 1.f));
-
-	// The floor's tiles have their tops at z = 0; the walls and crates stand on it.
-	FHitResult Hit;
-	const FVector Start = Starts[0]->GetActorLocation();
-	ASSERT_TRUE(GetWorld()->LineTraceSingleByChannel(Hit, Start, Start - FVector(0.f, 0.f, 500.f), ECC_Visibility));
-	EXPECT_NEAR(Hit.ImpactPoint.Z, 0.f, 0.5f);
-	EXPECT_NE(Cast<AVoxelMeshActor>(Hit.GetActor()), nullptr);
 }

@@ -177,7 +177,14 @@ TEST(ProjectSettings, StartLoadsTheDefaultMapWithTheConfiguredClasses)
 {
 	FHeadlessEngine::StartupObjectSystem();
 	UGameMapsSettings* Settings = GetMutableDefault<UGameMapsSettings>();
-	EXPECT_EQ(Settings->GameDefaultMap, FString(TEXT("/Game/Maps/Demo"))) << "from Config/DefaultEngine.ini";
+	{
+		const FProjectStartupSettings ProjectSettings;
+		EXPECT_EQ(Settings->GameDefaultMap, FString(TEXT("/Game/Maps/Demo"))) << "from Config/DefaultEngine.ini";
+	}
+	// The project's game mode and game instance are the game module's, which this program does not load:
+	// it starts with the engine's classes, as every test program does.
+	EXPECT_EQ(Settings->GlobalDefaultGameMode, FString(TEXT("/Script/Engine.GameModeBase")));
+	EXPECT_EQ(Settings->GameInstanceClass, FString(TEXT("/Script/Engine.GameInstance")));
 	// The demo map needs the voxel plug-in, which this program does not load: the engine's test map stands in.
 	FTestProjectRoot Project(ETestRootConfig::Project, "Tests/Engine/Engine/Content");
 	const FString DefaultMap = Settings->GameDefaultMap;
