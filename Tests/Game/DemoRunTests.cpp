@@ -28,7 +28,7 @@ namespace
 // What the headless demo plays: the timeline shipped with the content.
 const TCHAR* const ShippedTimeline = TEXT("Content/Input/DemoRun.txt");
 // Long enough for a dead fighter's five seconds to run out after the first kills.
-constexpr int32 GunnerFrames = 720;
+constexpr int32 GunnerFrames = 1200;
 // As long as the headless demo of scripts/play.
 constexpr int32 TimelineFrames = 480;
 

@@ -135,9 +135,8 @@ TArray<FCharacterKind> CharacterKinds()
 	Cover.WeaponBody = Hex(0x2E2E2E);
 	Cover.WeaponDark = Hex(0x1A1A1A);
 	Cover.WeaponSight = Hex(0x3A3A3A);
-	// The director's soldier: it takes any of the three roles, so it also thrusts with its rifle in melee.
 	Kinds.Add({TEXT("CoverFighter"), TEXT("A cover fighter: olive, with a helmet, a vest and a rifle"), Cover,
-		AIAnimations({Running, AttackMelee, Orbiting, OrbitingShooting, ShootingStand, ShootingRun})});
+		AIAnimations({Running, Orbiting, OrbitingShooting, ShootingStand, ShootingRun})});
 	return Kinds;
 }
 
@@ -396,9 +395,8 @@ FAnimationPoses MakeShootingStand()
 	return {{Shot, Recoil}, 10.f, TEXT("standing, shooting")};
 }
 
-FAnimationPoses MakeAttackMelee(const FCharacterKind& Kind)
+FAnimationPoses MakeAttackMelee()
 {
-	const bool bKnife = Kind.Look.Weapon == EFigureWeapon::Knife;
 	FFigurePose WindUp;
 	WindUp.Lean = -1;
 	WindUp.LeftFoot.X = 1;
@@ -422,15 +420,8 @@ FAnimationPoses MakeAttackMelee(const FCharacterKind& Kind)
 	FFigurePose Recover;
 	Recover.LeftFoot.X = 1;
 	Recover.RightFoot.X = -1;
-	if (bKnife)
-	{
-		HoldKnifeReady(Recover);
-	}
-	else
-	{
-		HoldAimed(Recover);
-	}
-	return {{WindUp, Strike, Follow, Recover}, 10.f, bKnife ? TEXT("a knife thrust, played once") : TEXT("a rifle thrust, played once")};
+	HoldKnifeReady(Recover);
+	return {{WindUp, Strike, Follow, Recover}, 10.f, TEXT("a knife thrust, played once")};
 }
 
 FAnimationPoses MakeFinisherLoop(const FCharacterKind& Kind)
@@ -543,7 +534,7 @@ FAnimationPoses MakeAnimation(const FCharacterKind& Kind, const FString& Name)
 	}
 	if (Name == AttackMelee)
 	{
-		return MakeAttackMelee(Kind);
+		return MakeAttackMelee();
 	}
 	if (Name == FinisherLoop)
 	{

@@ -249,6 +249,21 @@ bool FEngineLoop::PrintReport() const
 		Summary += FString::Printf(TEXT("%s%s x%d"), Index ? TEXT(", ") : TEXT(""), *Classes[Index]->GetName(), Counts[Index]);
 	}
 	std::printf("  %d actors: %s\n", Actors.Num(), *Summary);
+	// What came into the world and what left it while it played: spawned fighters, fired bullets, the
+	// characters that died or fled.
+	for (const bool bCame : {true, false})
+	{
+		FString Tallies;
+		for (const UWorld::FActorTally& Tally : World->GetActorTallies())
+		{
+			const int32 Count = bCame ? Tally.Spawned : Tally.Destroyed;
+			if (Count > 0)
+			{
+				Tallies += FString::Printf(TEXT("%s%s x%d"), Tallies.IsEmpty() ? TEXT("") : TEXT(", "), *Tally.ClassName.ToString(), Count);
+			}
+		}
+		std::printf("  %s during the run: %s\n", bCame ? "came" : "left", Tallies.IsEmpty() ? "nothing" : *Tallies);
+	}
 	std::printf("  %llu actor and component ticks\n", static_cast<unsigned long long>(World->GetTickTaskManager().GetNumTicksExecuted()));
 	std::printf("  %d garbage collections\n", Engine->GetNumGarbageCollections());
 	return bGaveWhatWasAsked;

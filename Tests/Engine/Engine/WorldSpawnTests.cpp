@@ -209,3 +209,34 @@ TEST_F(WorldSpawn, TheActorsOwnHandlingAppliesWithoutAnOverride)
 	EXPECT_NE(Spawn<ATestBlockActor>(FVector(1000.f, 0.f, 0.f)), nullptr) << "a free spot";
 	GetMutableDefault<ATestBlockActor>()->SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
 }
+
+TEST_F(WorldSpawn, TheTalliesCountActorsThatCameAndLeftDuringPlayByClassNotThoseOfTheStartOrTheTearDown)
+{
+	UWorld* World = UWorld::CreateWorld(EWorldType::Game, FName(TEXT("Tallied")));
+	ATestRecorderActor* Placed = World->SpawnActor<ATestRecorderActor>(FActorSpawnParameters());
+	World->InitializeActorsForPlay();
+	World->BeginPlay();
+	ASSERT_TRUE(World->HasBegunPlay());
+	EXPECT_TRUE(World->GetActorTallies().IsEmpty()) << "actors there before play are the start, not what came";
+
+	ATestSceneActor* Gone = World->SpawnActor<ATestSceneActor>(FActorSpawnParameters());
+	World->SpawnActor<ATestSceneActor>(FActorSpawnParameters());
+	World->SpawnActor<ATestRecorderSubActor>(FActorSpawnParameters());
+	Gone->Destroy();
+	Gone->Destroy(); // once is counted
+	Placed->Destroy();
+	const auto Tallies = [World]
+	{
+		FString Text;
+		for (const UWorld::FActorTally& Tally : World->GetActorTallies())
+		{
+			Text += FString::Printf(TEXT("%s +%d -%d; "), *Tally.ClassName.ToString(), Tally.Spawned, Tally.Destroyed);
+		}
+		return Text;
+	};
+	EXPECT_EQ(Tallies(), FString(TEXT("TestSceneActor +2 -1; TestRecorderSubActor +1 -0; TestRecorderActor +0 -1; ")));
+
+	World->DestroyWorld(EEndPlayReason::Quit);
+	EXPECT_EQ(Tallies(), FString(TEXT("TestSceneActor +2 -1; TestRecorderSubActor +1 -0; TestRecorderActor +0 -1; ")))
+		<< "tearing the world down is no departure";
+}

@@ -133,6 +133,9 @@ TEST(GameExecutable, ANullRHIRunWithAScriptedInputFileReportsWhatRan)
 	EXPECT_NE(Run.Output.find("headless: 4 frames of 0.0167 s"), std::string::npos) << Run.Output;
 	EXPECT_NE(Run.Output.find("Null RHI"), std::string::npos) << Run.Output;
 	EXPECT_NE(Run.Output.find("VoxelMeshActor x2"), std::string::npos) << Run.Output;
+	// What came and left while it played: nothing on a map of crates.
+	EXPECT_NE(Run.Output.find("came during the run: nothing"), std::string::npos) << Run.Output;
+	EXPECT_NE(Run.Output.find("left during the run: nothing"), std::string::npos) << Run.Output;
 }
 
 TEST(GameExecutable, WithoutAMapItOpensTheProjectsDefaultMap)

@@ -161,11 +161,29 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 	}
 
 	Actor->PostSpawnInitialize(UserTransform, SpawnParameters.Owner, SpawnParameters.Instigator, SpawnParameters.bDeferConstruction);
+	if (bBegunPlay)
+	{
+		++FindOrAddTally(Class).Spawned;
+	}
 	if (Actor->IsPendingKill() && !SpawnParameters.bDeferConstruction)
 	{
 		return nullptr;
 	}
 	return Actor;
+}
+
+UWorld::FActorTally& UWorld::FindOrAddTally(const UClass* Class)
+{
+	const FName ClassName = Class->GetFName();
+	for (FActorTally& Tally : ActorTallies)
+	{
+		if (Tally.ClassName == ClassName)
+		{
+			return Tally;
+		}
+	}
+	ActorTallies.Add(FActorTally{ClassName});
+	return ActorTallies.Last();
 }
 
 bool UWorld::ResolveSpawnCollision(AActor* Actor, ESpawnActorCollisionHandlingMethod Method, FTransform& InOutTransform)
@@ -282,6 +300,10 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 		return false;
 	}
 	Actor->bActorIsBeingDestroyed = true;
+	if (bBegunPlay && !bIsTearingDown)
+	{
+		++FindOrAddTally(Actor->GetClass()).Destroyed;
+	}
 
 	// EndPlay (reason Destroyed) and the destroyed event.
 	Actor->Destroyed();

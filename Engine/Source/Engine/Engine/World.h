@@ -183,6 +183,16 @@ public:
 	TArray<AActor*> GetActors() const;
 	int32 GetNumActors() const;
 
+	// How many actors of a class came into the world after its play began, and how many left it before
+	// it was torn down (what a run's report tells); one entry per class, in the order each first did.
+	struct FActorTally
+	{
+		FName ClassName;
+		int32 Spawned = 0;
+		int32 Destroyed = 0;
+	};
+	const TArray<FActorTally>& GetActorTallies() const { return ActorTallies; }
+
 	FTickTaskManager& GetTickTaskManager() { return TickTaskManager; }
 	const FTickTaskManager& GetTickTaskManager() const { return TickTaskManager; }
 
@@ -233,12 +243,14 @@ private:
 	// Applies the spawn collision handling to a constructed, unregistered actor; false refuses the spot.
 	bool ResolveSpawnCollision(AActor* Actor, ESpawnActorCollisionHandlingMethod Method, FTransform& InOutTransform);
 	void RemoveActor(AActor* Actor);
+	FActorTally& FindOrAddTally(const UClass* Class);
 
 	FTickTaskManager TickTaskManager;
 	TArray<TWeakObjectPtr<AController>> ControllerList;
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllerList;
 	TArray<TWeakObjectPtr<AActor>> LifeSpanActors;
 	TArray<TWeakObjectPtr<UActorComponent>> ComponentsThatNeedEndOfFrameUpdate;
+	TArray<FActorTally> ActorTallies;
 
 	float TimeSeconds = 0.f;
 	float RealTimeSeconds = 0.f;
