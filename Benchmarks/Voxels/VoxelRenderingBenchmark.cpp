@@ -15,14 +15,13 @@
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "HAL/PlatformTime.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Modules/ModuleManager.h"
 #include "OpenGL/EGLOffscreenContext.h"
 #include "OpenGL/OpenGLDynamicRHI.h"
 #include "RHI/NullRHI.h"
 #include "Rendering/SceneView.h"
 #include "RendererModule.h"
 #include "RenderingThread.h"
+#include "TestObjectSystem.h"
 #include "UObject/Properties.h"
 #include "UObject/UObjectGlobals.h"
 #include "VoxelAnimation.h"
@@ -88,14 +87,8 @@ class FCharacterScene
 public:
 	FCharacterScene(ERHIKind Kind, bool bAnimated)
 	{
-		static const bool bObjectsStarted = []
-		{
-			GConfig->InitializeConfigSystem();
-			FModuleManager::Get().LoadAllStaticallyLinkedModules();
-			ProcessNewlyLoadedUObjects();
-			return true;
-		}();
-		(void)bObjectsStarted;
+		// With the engine's start-up settings: the project's name the game module, which is not linked here.
+		StartObjectSystem();
 
 		FlushRenderingCommands();
 		RHIExit();

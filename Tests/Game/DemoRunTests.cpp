@@ -55,9 +55,32 @@ int32 CountObjects()
 	return Count;
 }
 
-// What removed actors might leave behind: actors that are not in the world, and components and goals
-// whose actor is not.
-TArray<FString> FindLeftovers(UWorld* World)
+std::set<FString> ObjectPaths()
+{
+	std::set<FString> Paths;
+	for (TObjectIterator<UObject> It; It; ++It)
+	{
+		Paths.insert(It->GetPathName());
+	}
+	return Paths;
+}
+
+// The actor of the world that Object is or lies inside, or none.
+const AActor* OwningLiveActor(const UObject* Object, const std::set<const AActor*>& Live)
+{
+	for (const UObject* Outer = Object; Outer; Outer = Outer->GetOuter())
+	{
+		if (const AActor* Actor = Cast<AActor>(Outer); Actor && Live.count(Actor))
+		{
+			return Actor;
+		}
+	}
+	return nullptr;
+}
+
+// What removed actors might leave behind: actors that are not in the world, components and goals whose
+// actor is not, and any object made since the start that is not inside an actor of the world.
+TArray<FString> FindLeftovers(UWorld* World, const std::set<FString>& PathsAtStart)
 {
 	std::set<const AActor*> Live;
 	for (TActorIterator<AActor> It(World); It; ++It)
@@ -85,6 +108,13 @@ TArray<FString> FindLeftovers(UWorld* World)
 		if (!It->IsTemplate() && !Live.count(Cast<AActor>(It->GetOuter())))
 		{
 			Leftovers.Add(FString::Printf(TEXT("goal %s"), *It->UObject::GetName()));
+		}
+	}
+	for (TObjectIterator<UObject> It; It; ++It)
+	{
+		if (!PathsAtStart.count(It->GetPathName()) && !OwningLiveActor(*It, Live))
+		{
+			Leftovers.Add(FString::Printf(TEXT("%s %s, made during the run"), *It->GetClass()->GetName(), *It->GetPathName()));
 		}
 	}
 	return Leftovers;
@@ -161,6 +191,7 @@ FDemoRunResult PlayDemo(int32 Frames, const FScriptedInput* Timeline = nullptr)
 	}
 	Engine.CollectGarbageNow();
 	Result.ObjectsAtStart = CountObjects();
+	const std::set<FString> ObjectsAtStart = ObjectPaths();
 	Result.ActorsAtStart = Engine.GetActorsOf<AActor>().Num();
 
 	FInputFeed Feed;
@@ -198,7 +229,7 @@ FDemoRunResult PlayDemo(int32 Frames, const FScriptedInput* Timeline = nullptr)
 	Engine.CollectGarbageNow();
 	Result.ObjectsAtEnd = CountObjects();
 	Result.ActorsAtEnd = Engine.GetActorsOf<AActor>().Num();
-	Result.LeftBehind = FindLeftovers(Engine.GetWorld());
+	Result.LeftBehind = FindLeftovers(Engine.GetWorld(), ObjectsAtStart);
 	Engine.Shutdown();
 	return Result;
 }
@@ -272,9 +303,10 @@ TEST_F(DemoRun, AfterTheRunGarbageCollectionLeavesNothingOfRemovedActorsAndTheOb
 	EXPECT_TRUE(Run.LeftBehind.IsEmpty()) << *Run.LeftBehind[0];
 	// Hundreds of bullets, effects and the removed characters came and went; what is left is what the
 	// world holds: at most an actor's worth of objects (its components, goals, controller ...) for each
-	// actor the run added.
+	// actor the run added, and the effects still playing (with the camera's shake modifier).
 	constexpr int32 ObjectsPerActor = 40;
-	EXPECT_LE(Run.ObjectsAtEnd, Run.ObjectsAtStart + ObjectsPerActor * FMath::Max(0, Run.ActorsAtEnd - Run.ActorsAtStart))
+	constexpr int32 EffectsPlaying = 30;
+	EXPECT_LE(Run.ObjectsAtEnd, Run.ObjectsAtStart + ObjectsPerActor * FMath::Max(0, Run.ActorsAtEnd - Run.ActorsAtStart) + EffectsPlaying)
 		<< Run.ObjectsAtStart << " objects for " << Run.ActorsAtStart << " actors at the start, " << Run.ObjectsAtEnd << " for "
 		<< Run.ActorsAtEnd << " at the end";
 }
