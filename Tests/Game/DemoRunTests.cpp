@@ -42,7 +42,7 @@ struct FDemoRunResult
 	int32 ObjectsAtEnd = 0;     // ... and after the run
 	int32 ActorsAtStart = 0;    // actors in the world after the load
 	int32 ActorsAtEnd = 0;      // ... and after the run
-	TArray<FString> LeftBehind; // actors, components and goals of removed actors still in memory
+	TArray<FString> LeftBehind; // what removed actors left in memory (FindLeftovers)
 };
 
 int32 CountObjects()
