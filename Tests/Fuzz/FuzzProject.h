@@ -2,13 +2,12 @@
 
 // What the fuzz targets share: a throw-away project root holding a copy of the project's config and
 // content with the fuzz targets' own content (Tests/Fuzz/Content: data classes of actors) on top, so
-// that inputs can reference them and nothing is written into the tree; the object system started once;
-// and a clean slate after every input.
+// that inputs can reference them and nothing is written into the tree; the object system started once
+// (Tests/Common/TestObjectSystem.h); and a clean slate after every input.
 
 #include "Assets/AssetLoader.h"
 #include "Config/ProjectPaths.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Modules/ModuleManager.h"
+#include "TestObjectSystem.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -77,9 +76,9 @@ private:
 			Source / "Tests" / "Fuzz" / "Content", Root / "Content", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 		fs::create_directories(Root / "Engine" / "Config");
 		FProjectPaths::SetRootDir(FString(Root.string().c_str()));
-		GConfig->InitializeConfigSystem();
-		FModuleManager::Get().LoadAllStaticallyLinkedModules();
-		ProcessNewlyLoadedUObjects();
+		// With the engine's start-up settings, as every test program: the project's name the game module's
+		// classes, which the targets do not load.
+		StartObjectSystem();
 	}
 	~FFuzzProject()
 	{
