@@ -96,7 +96,9 @@ void Mask(const std::string& Text, std::string& Code, std::string& Plain)
 			const size_t Open = Text.find('(', At + 2);
 			if (Open != std::string::npos)
 			{
-				const std::string Closing = ")" + Text.substr(At + 2, Open - At - 2) + "\"";
+				std::string Closing(1, ')');
+				Closing.append(Text, At + 2, Open - At - 2);
+				Closing.push_back('"');
 				const size_t End = Text.find(Closing, Open);
 				const size_t Stop = End == std::string::npos ? Size : End + Closing.size();
 				BlankCode(At + 2, Stop - 1);
