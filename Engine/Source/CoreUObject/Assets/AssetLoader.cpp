@@ -1,12 +1,15 @@
 #include "Assets/AssetLoader.h"
 
+#include "Assets/DataClassComponentRules.h"
 #include "Assets/PackageName.h"
 #include "Config/ProjectPaths.h"
 #include "Logging/LogMacros.h"
 #include "Serialization/AssetArchive.h"
 #include "Serialization/AssetDocument.h"
 #include "Serialization/JsonPropertySerializer.h"
+#include "UObject/ObjectSystemInternals.h"
 #include "UObject/Properties.h"
+#include "UObject/UObjectArray.h"
 #include "UObject/UObjectIterator.h"
 
 #include <memory>
@@ -176,6 +179,8 @@ private:
 	FPendingPackage* LoadPackage(const FString& PackageName, FString& OutError);
 	bool LoadObjectAsset(FPendingPackage& Pending, FString& OutError);
 	bool LoadClassAsset(FPendingPackage& Pending, FString& OutError);
+	bool AddComponents(FPendingPackage& Pending, UClass* Class, const FAssetJson& List, FString& OutError);
+	void FinishInheritedTemplates(FPendingPackage& Pending, UObject* Defaults);
 	bool CreateSubobjects(FPendingPackage& Pending, UObject* Outer, const FAssetJson& Node, const FString& OuterLabel, FString& OutError);
 	bool ReadVersions(FPendingPackage& Pending, FString& OutError);
 	bool ReadObject(FPendingPackage& Pending, const FObjectEntry& Entry, FString& OutError);
@@ -588,6 +593,7 @@ bool FLoader::LoadClassAsset(FPendingPackage& Pending, FString& OutError)
 	Pending.Asset = Class;
 
 	UObject* Defaults = Class->GetDefaultObject();
+	FinishInheritedTemplates(Pending, Defaults);
 	if (const auto Values = Document.find("Defaults"); Values != Document.end())
 	{
 		const FJsonValuePath Root{nullptr, nullptr, INDEX_NONE};
@@ -634,8 +640,179 @@ bool FLoader::LoadClassAsset(FPendingPackage& Pending, FString& OutError)
 			Pending.Objects.Add(FObjectEntry{Subobject, &It.value(), FString::Printf(TEXT("subobject '%s'"), *Name)});
 		}
 	}
+	if (const auto Components = Document.find("Components"); Components != Document.end())
+	{
+		if (!AddComponents(Pending, Class, *Components, OutError))
+		{
+			return false;
+		}
+	}
 	// A configured value beats the data class's default, as it beats a constructor's.
 	Defaults->LoadConfig();
+	return true;
+}
+
+// The default subobjects a parent made in this same load are not finished yet (PostLoad runs once
+// everything is in memory), so the copies this class's default object took of them are not either:
+// they finish after their templates, as if read from the file.
+void FLoader::FinishInheritedTemplates(FPendingPackage& Pending, UObject* Defaults)
+{
+	TArray<UObject*> Subobjects;
+	Defaults->GetDefaultSubobjects(Subobjects);
+	for (UObject* Subobject : Subobjects)
+	{
+		const UObject* Template = FObjectSystemInternals::GetExplicitArchetype(Subobject);
+		if (Template && Template->HasAnyFlags(RF_NeedPostLoad))
+		{
+			Subobject->SetFlags(RF_NeedPostLoad);
+			Pending.Objects.Add(FObjectEntry{Subobject, nullptr, FString::Printf(TEXT("subobject '%s'"), *Subobject->GetName())});
+		}
+	}
+}
+
+// "Components": [{"Name": "Tracer", "Class": "/Script/Pkg.Class", "AttachTo": "Root", "Properties": {...}}]
+// Each entry becomes a template inside the class's default object, a default subobject that every
+// object of the class (and of classes derived from it) gets its own copy of.
+bool FLoader::AddComponents(FPendingPackage& Pending, UClass* Class, const FAssetJson& List, FString& OutError)
+{
+	if (!List.is_array())
+	{
+		OutError = Prefix(Pending, FString()) +
+			FString::Printf(TEXT("'Components': expected an array of components, found %s"), FAssetDocument::DescribeType(List));
+		return false;
+	}
+	if (List.empty())
+	{
+		return true;
+	}
+	const IDataClassComponentRules* Rules = IDataClassComponentRules::Get();
+	const FString WhyNone = Rules ? Rules->WhyNoComponents(Class->GetSuperClass())
+								  : FString(TEXT("data classes cannot add components: no loaded module takes them"));
+	if (!WhyNone.IsEmpty())
+	{
+		OutError = Prefix(Pending, FString()) + TEXT("'Components': ") + WhyNone;
+		return false;
+	}
+
+	UObject* Defaults = Class->GetDefaultObject();
+	TArray<IDataClassComponentRules::FEntry> Entries;
+	TArray<FString> Labels;
+	for (int32 Index = 0; Index < int32(List.size()); ++Index)
+	{
+		const FAssetJson& Node = List[size_t(Index)];
+		FString Label = FString::Printf(TEXT("'Components'[%d]"), Index);
+		if (!Node.is_object())
+		{
+			OutError = Prefix(Pending, Label) +
+				FString::Printf(TEXT("expected a component (an object with Name and Class), found %s"), FAssetDocument::DescribeType(Node));
+			return false;
+		}
+		for (auto It = Node.begin(); It != Node.end(); ++It)
+		{
+			if (It.key() != "Name" && It.key() != "Class" && It.key() != "AttachTo" && It.key() != "Properties")
+			{
+				OutError = Prefix(Pending, Label) +
+					FString::Printf(TEXT("'%s': unknown field (expected Name, Class, AttachTo or Properties)"), *FromStd(It.key()));
+				return false;
+			}
+		}
+
+		const auto NameNode = Node.find("Name");
+		const FString Name = (NameNode != Node.end() && NameNode->is_string()) ? FromStd(NameNode->get<std::string>()) : FString();
+		if (Name.IsEmpty() || Name.Contains(TEXT(".")) || Name.Contains(TEXT(":")) || Name.Contains(TEXT("/")) || FName(*Name).IsNone())
+		{
+			OutError = Prefix(Pending, Label) + TEXT("'Name': expected the component's name, a string without '.', ':' or '/'");
+			return false;
+		}
+		Label += FString::Printf(TEXT(" '%s'"), *Name);
+		for (int32 Earlier = 0; Earlier < Entries.Num(); ++Earlier)
+		{
+			if (Entries[Earlier].Template->GetFName() == FName(*Name))
+			{
+				OutError = Prefix(Pending, Label) + FString::Printf(TEXT("'Name': 'Components'[%d] already has that name"), Earlier);
+				return false;
+			}
+		}
+		if (FindChild(Defaults, Name))
+		{
+			OutError = Prefix(Pending, Label) +
+				FString::Printf(TEXT("'Name': %s already has a default subobject of that name (its values go in 'SubobjectDefaults')"),
+					*Class->GetSuperClass()->GetName());
+			return false;
+		}
+
+		const auto ClassNode = Node.find("Class");
+		if (ClassNode == Node.end() || !ClassNode->is_string())
+		{
+			OutError = Prefix(Pending, Label) + TEXT("'Class': expected the component's class path (\"/Script/Package.Class\")");
+			return false;
+		}
+		FString Error;
+		UClass* ComponentClass = Cast<UClass>(Resolve(FromStd(ClassNode->get<std::string>()), UObject::StaticClass(), true, Error));
+		if (!ComponentClass)
+		{
+			OutError = Prefix(Pending, Label) + TEXT("'Class': unknown class: ") + Error;
+			return false;
+		}
+		if (ComponentClass->HasAnyClassFlags(CLASS_Abstract))
+		{
+			OutError = Prefix(Pending, Label) +
+				FString::Printf(TEXT("'Class': %s is abstract: expected a class that can have objects"), *ComponentClass->GetName());
+			return false;
+		}
+		if (const FString Why = Rules->WhyNotAComponent(Class, ComponentClass); !Why.IsEmpty())
+		{
+			OutError = Prefix(Pending, Label) + TEXT("'Class': ") + Why;
+			return false;
+		}
+
+		IDataClassComponentRules::FEntry Entry;
+		if (const auto AttachNode = Node.find("AttachTo"); AttachNode != Node.end())
+		{
+			const FString AttachTo = AttachNode->is_string() ? FromStd(AttachNode->get<std::string>()) : FString();
+			if (AttachTo.IsEmpty() || FName(*AttachTo).IsNone())
+			{
+				OutError = Prefix(Pending, Label) + TEXT("'AttachTo': expected the name of a component of the class");
+				return false;
+			}
+			Entry.AttachTo = FName(*AttachTo);
+		}
+
+		// Made as the default object's own subobjects are, so that objects of the class copy it.
+		UObject* Template = StaticConstructObject(
+			ComponentClass, Defaults, FName(*Name), RF_Public | RF_ArchetypeObject | RF_DefaultSubObject | RF_WasLoaded | RF_NeedPostLoad);
+		Session.Created.Add(Template);
+		Entry.Template = Template;
+		Entries.Add(Entry);
+		Labels.Add(Label);
+
+		if (const auto Properties = Node.find("Properties"); Properties != Node.end())
+		{
+			const FJsonValuePath Root{nullptr, nullptr, INDEX_NONE};
+			const int32 FirstWarning = Session.Warnings.Num();
+			const bool bRead = FJsonPropertySerializer::ReadProperties(
+				ComponentClass, Template, *Properties, Session.ReadContext, Root, Error);
+			for (int32 Warning = FirstWarning; Warning < Session.Warnings.Num(); ++Warning)
+			{
+				Session.Warnings[Warning] = Prefix(Pending, Label) + Session.Warnings[Warning];
+			}
+			if (!bRead)
+			{
+				OutError = Prefix(Pending, Label) + TEXT("'Properties': ") + Error;
+				return false;
+			}
+		}
+		// Finishes its load (a collision profile name brings the rest of its profile) with the others.
+		Pending.Objects.Add(FObjectEntry{Template, nullptr, Label});
+	}
+
+	IDataClassComponentRules::FRefusal Refusal;
+	if (!Rules->Join(Defaults, Entries, Refusal))
+	{
+		const FString Label = Labels.IsValidIndex(Refusal.Entry) ? Labels[Refusal.Entry] : FString(TEXT("'Components'"));
+		OutError = Prefix(Pending, Label) + (Refusal.Field.IsEmpty() ? FString() : TEXT("'") + Refusal.Field + TEXT("': ")) + Refusal.Why;
+		return false;
+	}
 	return true;
 }
 

@@ -2,8 +2,15 @@
 
 // Loading assets. An asset file holds one object and the subobjects inside it (see AssetSaver.h for
 // the document), or a data class:
-//   {"ParentClass": "/Script/BrennGame.BNPlayerPawn", "Defaults": {...}, "SubobjectDefaults": {"Mesh": {...}}}
-// whose class is "/Game/Dir/Name.Name_C". References between assets are loaded with the asset that
+//   {"ParentClass": "/Script/BrennGame.BNPlayerPawn", "Defaults": {...}, "SubobjectDefaults": {"Mesh": {...}},
+//    "Components": [{"Name": "Tracer", "Class": "/Script/Voxels.VoxelMeshComponent", "AttachTo": "Mesh",
+//                    "Properties": {...}}]}
+// whose class is "/Game/Dir/Name.Name_C". "Defaults" holds values of the class, "SubobjectDefaults"
+// values of the default subobjects it inherits (native or added by a parent data class), and
+// "Components" adds components: each becomes a default subobject that every object of the class gets
+// its own copy of, in the same forms ("Properties"); "AttachTo" names the component it hangs from (the
+// root when left out). What may be added and how it attaches are the engine's rules
+// (DataClassComponentRules.h). References between assets are loaded with the asset that
 // needs them (cycles are fine); PostLoad runs once everything of one load is in memory, referenced
 // assets first. A load either succeeds whole or leaves nothing behind: on any error no object of it
 // can be found, and the error names the file, the property and what was expected.

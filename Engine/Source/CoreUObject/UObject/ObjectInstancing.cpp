@@ -160,3 +160,35 @@ void FObjectSystemInternals::InstanceReferences(UObject* Object, UObject* Source
 	Collector.AddPropertyReferences(Object->GetClass(), Object, Object);
 	InstanceDelegateBindings(Object, SourceRoot, DestRoot);
 }
+
+void FObjectSystemInternals::InstanceAddedSubobjects(UObject* Object, UObject* Archetype)
+{
+	// Only a run-time class adds subobjects; its archetype is its own default object or its parent's,
+	// whose native subobjects the same constructor already made here.
+	if (!Object->GetClass()->IsRuntimeGenerated() || !Object->IsA(Archetype->GetClass()))
+	{
+		return;
+	}
+	const FObjectList* Inners = FUObjectArray::Get().FindInners(Archetype);
+	if (!Inners)
+	{
+		return;
+	}
+	for (UObject* Template : Inners->ToVector())
+	{
+		if (!Template->IsDefaultSubobject() || Template->IsPendingKill() ||
+			FUObjectArray::Get().FindByOuterAndName(Object, Template->GetFName()))
+		{
+			continue;
+		}
+		// The flags CreateDefaultSubobject gives a subobject of this object.
+		FStaticConstructObjectParameters Params;
+		Params.Class = Template->GetClass();
+		Params.Outer = Object;
+		Params.Name = Template->GetFName();
+		Params.SetFlags = Object->GetMaskedFlags(RF_Public | RF_ArchetypeObject | RF_Transactional | RF_Transient) | RF_DefaultSubObject |
+			(Object->HasAnyFlags(RF_ClassDefaultObject) ? RF_ArchetypeObject : RF_NoFlags);
+		Params.Template = Template;
+		StaticConstructObject_Internal(Params);
+	}
+}

@@ -42,6 +42,10 @@ struct FObjectSystemInternals
 	// Points references inside Object that lead into SourceRoot at the matching objects inside
 	// DestRoot, duplicating the ones that have no match yet (their template is the source object).
 	static void InstanceReferences(UObject* Object, UObject* SourceRoot, UObject* DestRoot);
+	// Gives an object of a run-time class the default subobjects of its archetype that no constructor
+	// made (the components a data class adds), each made from the archetype's as its template. Runs
+	// before the archetype's values are copied, so that references to them find them.
+	static void InstanceAddedSubobjects(UObject* Object, UObject* Archetype);
 
 	static bool IsInsideConstructor();
 };

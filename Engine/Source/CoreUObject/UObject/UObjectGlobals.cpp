@@ -133,6 +133,7 @@ void FObjectInitializer::PostConstructInit()
 {
 	if (Archetype)
 	{
+		FObjectSystemInternals::InstanceAddedSubobjects(Obj, Archetype);
 		FObjectSystemInternals::InitPropertiesFromArchetype(Obj, Archetype, bCopyTransientsFromClassDefaults);
 		// References of this object and of everything made inside it that lead into the archetype's
 		// tree now lead to the matching objects of this one.
