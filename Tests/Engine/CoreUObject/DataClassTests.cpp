@@ -1,5 +1,6 @@
 #include "AssetTestTypes.h"
 #include "Assets/AssetLoader.h"
+#include "Assets/DataClassComponentRules.h"
 #include "Logging/LogCapture.h"
 #include "TestObjectSystem.h"
 #include "TestProjectRoot.h"
@@ -33,6 +34,58 @@ protected:
 	}
 
 	FTestProjectRoot Project;
+};
+
+// The loader's part of "Components", apart from the engine's rules: these take test components into
+// test actors and refuse to attach anything "Nowhere".
+class FTestComponentRules final : public IDataClassComponentRules
+{
+public:
+	FString WhyNoComponents(const UClass* OwnerClass) const override
+	{
+		return OwnerClass->IsChildOf(UDataTestActor::StaticClass()) ? FString() : FString(TEXT("not a test actor"));
+	}
+	FString WhyNotAComponent(const UClass* OwnerClass, const UClass* ComponentClass) const override
+	{
+		(void)OwnerClass;
+		return ComponentClass->IsChildOf(UDataTestComponent::StaticClass()) ? FString() : FString(TEXT("not a test component"));
+	}
+	bool Join(UObject* DefaultObject, const TArray<FEntry>& Entries, FRefusal& OutRefusal) const override
+	{
+		(void)DefaultObject;
+		for (int32 Index = 0; Index < Entries.Num(); ++Index)
+		{
+			if (Entries[Index].AttachTo == FName(TEXT("Nowhere")))
+			{
+				OutRefusal = FRefusal{Index, TEXT("AttachTo"), TEXT("no such place")};
+				return false;
+			}
+		}
+		return true;
+	}
+};
+
+class DataClassComponents : public DataClasses
+{
+protected:
+	void SetUp() override
+	{
+		DataClasses::SetUp();
+		Replaced = IDataClassComponentRules::Set(&Rules);
+		Project.Write("Content/Data/BP_Kit.json", R"({
+				"ParentClass": "/Script/CoreUObjectTests.DataTestActor",
+				"Components": [{"Name": "Spare", "Class": "/Script/CoreUObjectTests.DataTestComponent", "Properties": {"Radius": 5.0, "Tag": "Spare"}}]
+			})");
+		Project.Write("Content/Data/BP_BigKit.json", R"({
+				"ParentClass": "/Game/Data/BP_Kit.BP_Kit_C",
+				"SubobjectDefaults": {"Spare": {"Radius": 50.0}},
+				"Components": [{"Name": "Extra", "Class": "/Script/CoreUObjectTests.DataTestComponent"}]
+			})");
+	}
+	void TearDown() override { IDataClassComponentRules::Set(Replaced); }
+
+	FTestComponentRules Rules;
+	const IDataClassComponentRules* Replaced = nullptr;
 };
 
 bool IsIterated(const UClass* Class)
@@ -226,4 +279,119 @@ TEST_F(DataClasses, ASecondReferenceIntoALoadedPackageFindsWhatIsThereOrNamesThe
 	}
 	EXPECT_EQ(LoadClass(TEXT("/Game/Data/BP_Actor.BP_Actor_C")), Class) << "the class loaded first is untouched";
 	EXPECT_EQ(GetDefault<UDataTestActor>(Class)->Health, 250);
+}
+
+TEST_F(DataClassComponents, AClassAssetAddsSubobjectsThatEveryObjectOfItAndOfItsDerivedClassesGetsItsOwnOf)
+{
+	FString Error;
+	UClass* Kit = LoadClass(TEXT("/Game/Data/BP_Kit.BP_Kit_C"), &Error);
+	ASSERT_NE(Kit, nullptr) << *Error;
+	const UDataTestActor* Defaults = GetDefault<UDataTestActor>(Kit);
+	const UDataTestComponent* Template = Cast<UDataTestComponent>(Defaults->GetDefaultSubobjectByName(FName(TEXT("Spare"))));
+	ASSERT_NE(Template, nullptr) << "a default subobject of the class";
+	EXPECT_EQ(Template->Radius, 5.f);
+	EXPECT_EQ(Template->Tag, FName(TEXT("Spare")));
+	EXPECT_EQ(GetDefault<UDataTestActor>()->GetDefaultSubobjectByName(FName(TEXT("Spare"))), nullptr) << "the parent has none";
+
+	UDataTestActor* Made = NewObject<UDataTestActor>(nullptr, Kit);
+	const UDataTestComponent* Spare = Cast<UDataTestComponent>(Made->GetDefaultSubobjectByName(FName(TEXT("Spare"))));
+	ASSERT_NE(Spare, nullptr);
+	EXPECT_NE(Spare, Template);
+	EXPECT_EQ(Spare->Radius, 5.f);
+	EXPECT_NE(Made->Mesh, nullptr) << "beside the native one";
+
+	UClass* BigKit = LoadClass(TEXT("/Game/Data/BP_BigKit.BP_BigKit_C"), &Error);
+	ASSERT_NE(BigKit, nullptr) << *Error;
+	UDataTestActor* Big = NewObject<UDataTestActor>(nullptr, BigKit);
+	const UDataTestComponent* BigSpare = Cast<UDataTestComponent>(Big->GetDefaultSubobjectByName(FName(TEXT("Spare"))));
+	ASSERT_NE(BigSpare, nullptr) << "inherited";
+	EXPECT_EQ(BigSpare->Radius, 50.f) << "and changed by SubobjectDefaults";
+	EXPECT_EQ(BigSpare->Tag, FName(TEXT("Spare")));
+	EXPECT_NE(Big->GetDefaultSubobjectByName(FName(TEXT("Extra"))), nullptr);
+	EXPECT_EQ(Template->Radius, 5.f) << "the parent keeps its own";
+
+	// An object asset of the class holds the values of its added subobjects as of its native ones.
+	Project.Write("Content/Data/Kit.json", R"({"Class": "/Game/Data/BP_Kit.BP_Kit_C",
+			"Subobjects": [{"Class": "/Script/CoreUObjectTests.DataTestComponent", "Name": "Spare", "Properties": {"Tag": "Saved"}}]})");
+	const UDataTestActor* Saved = Cast<UDataTestActor>(
+		FAssetLoader::LoadObject(UDataTestActor::StaticClass(), TEXT("/Game/Data/Kit.Kit"), &Error));
+	ASSERT_NE(Saved, nullptr) << *Error;
+	const UDataTestComponent* SavedSpare = Cast<UDataTestComponent>(Saved->GetDefaultSubobjectByName(FName(TEXT("Spare"))));
+	ASSERT_NE(SavedSpare, nullptr);
+	EXPECT_EQ(SavedSpare->Tag, FName(TEXT("Saved")));
+	EXPECT_EQ(SavedSpare->Radius, 5.f);
+}
+
+TEST_F(DataClassComponents, BadComponentListsAreRefusedNamingTheEntryAndFieldAndLeaveNoClassBehind)
+{
+	struct FCase
+	{
+		const char* Name;
+		const char* Parent;     // the parent class path, DataTestActor when none
+		const char* Components; // the value of "Components"
+		const TCHAR* Expected;
+	};
+	const char* const Part = R"("Class": "/Script/CoreUObjectTests.DataTestComponent")";
+	const std::string Spare = std::string(R"([{"Name": "Spare", )") + Part + "}]";
+	const std::string Twice = std::string(R"([{"Name": "A", )") + Part + R"(}, {"Name": "a", )" + Part + "}]";
+	const FCase Cases[] = {
+		{"NotArray", nullptr, R"({"Spare": {}})", TEXT("'Components': expected an array of components, found an object")},
+		{"NotObject", nullptr, "[3]", TEXT("'Components'[0]: expected a component (an object with Name and Class), found an integer")},
+		{"UnknownField", nullptr, R"([{"Name": "A", "Attach": "Mesh"}])",
+			TEXT("'Components'[0]: 'Attach': unknown field (expected Name, Class, AttachTo or Properties)")},
+		{"NoName", nullptr, R"([{"Class": "/Script/CoreUObjectTests.DataTestComponent"}])",
+			TEXT("'Components'[0]: 'Name': expected the component's name, a string without '.', ':' or '/'")},
+		{"PathName", nullptr, R"([{"Name": "A.B"}])", TEXT("'Components'[0]: 'Name': expected the component's name")},
+		{"NoneName", nullptr, R"([{"Name": "None"}])", TEXT("'Components'[0]: 'Name': expected the component's name")},
+		{"NativeName", nullptr, R"([{"Name": "Mesh"}])",
+			TEXT("'Components'[0] 'Mesh': 'Name': DataTestActor already has a default subobject of that name (its values go in "
+				 "'SubobjectDefaults')")},
+		{"InheritedName", "/Game/Data/BP_Kit.BP_Kit_C", Spare.c_str(),
+			TEXT("'Components'[0] 'Spare': 'Name': BP_Kit_C already has a default subobject of that name")},
+		{"Twice", nullptr, Twice.c_str(), TEXT("'Components'[1] 'a': 'Name': 'Components'[0] already has that name")},
+		{"NoClass", nullptr, R"([{"Name": "A"}])", TEXT("'Components'[0] 'A': 'Class': expected the component's class path")},
+		{"UnknownClass", nullptr, R"([{"Name": "A", "Class": "/Script/CoreUObjectTests.Nothing"}])",
+			TEXT("'Components'[0] 'A': 'Class': unknown class: '/Script/CoreUObjectTests.Nothing' does not resolve")},
+		{"AbstractClass", nullptr, R"([{"Name": "A", "Class": "/Script/CoreUObjectTests.ConfigTestGoal"}])",
+			TEXT("'Components'[0] 'A': 'Class': ConfigTestGoal is abstract")},
+		{"NotAComponent", nullptr, R"([{"Name": "A", "Class": "/Script/CoreUObjectTests.TextTestObject"}])",
+			TEXT("'Components'[0] 'A': 'Class': not a test component")},
+		{"NotAnOwner", "/Script/CoreUObjectTests.TextTestObject", Spare.c_str(), TEXT("'Components': not a test actor")},
+		{"BadAttachTo", nullptr, R"([{"Name": "A", "Class": "/Script/CoreUObjectTests.DataTestComponent", "AttachTo": 3}])",
+			TEXT("'Components'[0] 'A': 'AttachTo': expected the name of a component of the class")},
+		{"BadValue", nullptr, R"([{"Name": "A", "Class": "/Script/CoreUObjectTests.DataTestComponent", "Properties": {"Radius": "wide"}}])",
+			TEXT("'Components'[0] 'A': 'Properties': property 'Radius': expected a number")},
+		{"RefusedJoin", nullptr, R"([{"Name": "A", "Class": "/Script/CoreUObjectTests.DataTestComponent", "AttachTo": "Nowhere"}])",
+			TEXT("'Components'[0] 'A': 'AttachTo': no such place")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const std::string File = std::string("Data/BP_") + Case.Name + ".json";
+		const FString Path = FString::Printf(TEXT("/Game/Data/BP_%s.BP_%s_C"), *FString(Case.Name), *FString(Case.Name));
+		Project.Write("Content/" + File,
+			std::string(R"({"ParentClass": ")") + (Case.Parent ? Case.Parent : "/Script/CoreUObjectTests.DataTestActor") +
+				R"(", "Components": )" + Case.Components + "}");
+		FLogCapture Log;
+		FString Error;
+		EXPECT_EQ(FAssetLoader::LoadClass(UObject::StaticClass(), Path, &Error), nullptr);
+		EXPECT_TRUE(Error.StartsWith(FString(("Content/" + File + ": ").c_str()))) << *Error;
+		EXPECT_TRUE(Error.Contains(Case.Expected)) << *Error;
+		EXPECT_EQ(Log.Count(ELogVerbosity::Error), 1);
+		EXPECT_EQ(FAssetLoader::FindObjectByPath(Path), nullptr);
+		for (TObjectIterator<UClass> It; It; ++It)
+		{
+			EXPECT_FALSE(IsValid(*It) && It->GetName().StartsWith(TEXT("BP_")) && It->GetName() != TEXT("BP_Kit_C")) << *It->GetPathName();
+		}
+	}
+
+	// Without rules, which the engine sets, data classes add nothing.
+	IDataClassComponentRules::Set(nullptr);
+	FLogCapture Log;
+	FString Error;
+	EXPECT_EQ(LoadClass(TEXT("/Game/Data/BP_Kit.BP_Kit_C"), &Error), nullptr);
+	EXPECT_TRUE(
+		Error.Contains(TEXT("Content/Data/BP_Kit.json: 'Components': data classes cannot add components: no loaded module takes them")))
+		<< *Error;
+	EXPECT_EQ(LoadClass(TEXT("/Game/Data/BP_Actor.BP_Actor_C"), &Error)->GetSuperClass(), UDataTestActor::StaticClass()) << "without them";
 }
