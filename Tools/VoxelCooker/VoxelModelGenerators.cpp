@@ -29,6 +29,12 @@ TArray<FGeneratedVoxelModel> FVoxelModelGenerators::All()
 	Models.Add({TEXT("Walls/Wall_Brick_Long"), TEXT("A 2000 cm brick wall, 240 cm high"), BrickWall(FieldCells)});
 	Models.Add({TEXT("Props/Crate"), TEXT("A 100 cm wooden crate"), Crate()});
 	Models.Add({TEXT("Characters/Humanoid_Walk"), TEXT("A 180 cm figure facing +X: a walk cycle of four frames"), HumanoidWalk()});
+	Models.Add({TEXT("Weapons/Tracer_Player"), TEXT("A 54 cm yellow tracer flying along +X, its head on the origin"),
+		Tracer(FColor(0xFF, 0xF8, 0xD0), FColor(0xFF, 0xD8, 0x40), FColor(0xF0, 0x98, 0x20), 18, 3.f)});
+	Models.Add({TEXT("Weapons/Tracer_Enemy"), TEXT("A 54 cm red tracer flying along +X, its head on the origin"),
+		Tracer(FColor(0xFF, 0xC8, 0xB0), FColor(0xFF, 0x40, 0x28), FColor(0xB8, 0x18, 0x10), 18, 3.f)});
+	Models.Add({TEXT("Weapons/Tracer_Finisher"), TEXT("A 96 cm cyan tracer of the finisher flying along +X, its head on the origin"),
+		Tracer(FColor(0xF0, 0xFF, 0xFF), FColor(0x40, 0xE0, 0xFF), FColor(0x20, 0x90, 0xD0), 24, 4.f)});
 	Models.Append(FCharacterModels::All());
 	return Models;
 }
@@ -209,5 +215,21 @@ FVoxelModel FVoxelModelGenerators::HumanoidWalk()
 		Model.Set(F, 6, 3, Shoulder + 5, Eye);
 		Model.Set(F, 6, 6, Shoulder + 5, Eye);
 	}
+	return Model;
+}
+
+FVoxelModel FVoxelModelGenerators::Tracer(const FColor& Head, const FColor& Body, const FColor& Tail, int32 Length, float VoxelSize)
+{
+	constexpr int32 Across = 3;
+	FVoxelModel Model;
+	Model.Reset(Length, Across, Across, VoxelSize);
+	Model.Anchor = FVector(1.f, 0.5f, 0.5f);
+	const uint8 HeadColor = Model.AddColor('h', Head, 0.5f, 0.5f, 0.f, 3.f);
+	const uint8 BodyColor = Model.AddColor('b', Body, 0.5f, 0.5f, 0.f, 2.f);
+	const uint8 TailColor = Model.AddColor('t', Tail, 0.5f, 0.5f, 0.f, 1.f);
+	const int32 ThinFrom = Length / 3; // cells below this X are the thin tail
+	Model.FillBox(0, 0, 1, 1, ThinFrom - 1, 1, 1, TailColor);
+	Model.FillBox(0, ThinFrom, 0, 0, Length - 3, Across - 1, Across - 1, BodyColor);
+	Model.FillBox(0, Length - 2, 0, 0, Length - 1, Across - 1, Across - 1, HeadColor);
 	return Model;
 }

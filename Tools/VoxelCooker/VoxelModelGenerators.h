@@ -12,7 +12,8 @@ struct FGeneratedVoxelModel
 	FVoxelModel Model;
 };
 
-// The demo content's models, drawn in code: floor tiles and a field, walls, a crate and a humanoid walk cycle.
+// The demo content's models, drawn in code: floor tiles and a field, walls, a crate, a humanoid walk cycle
+// and the bullets' tracers.
 // The same calls always draw the same cells (patterns come from a fixed hash, not a random generator).
 class FVoxelModelGenerators
 {
@@ -30,4 +31,9 @@ public:
 	static FVoxelModel Crate();
 	// A 180 cm figure facing +X, feet on the origin: four frames of a walk at 8 frames per second.
 	static FVoxelModel HumanoidWalk();
+
+	// A glowing streak Length cells long (X) and three across, its head's front face on the origin and
+	// its tail trailing towards -X, centred on the X axis: the look of a bullet flying along +X. The head
+	// (two cells) burns brightest; the last third of the tail thins to the middle cell.
+	static FVoxelModel Tracer(const FColor& Head, const FColor& Body, const FColor& Tail, int32 Length, float VoxelSize);
 };
