@@ -107,6 +107,18 @@ TEST_F(ShippedBullets, EachBulletShowsAGlowingTracerBehindItsSphereThatCollidesW
 		EXPECT_TRUE(Bullet->GetProjectileMovement()->Velocity.GetSafeNormal().Equals(FVector(0.f, 1.f, 0.f), 1e-3f));
 		EXPECT_LT(Tracer->Bounds.Origin.Y, Bullet->GetActorLocation().Y - Box.GetExtent().X * 0.5f);
 
+		// Drawn: the scene has its proxy, and in flight its bounds keep trailing the sphere, so that the
+		// view does not cull it where it no longer is.
+		EXPECT_TRUE(Tracer->IsRenderStateCreated());
+		EXPECT_NE(Tracer->SceneProxy, nullptr);
+		EXPECT_TRUE(Tracer->IsVisible());
+		const float StartY = Bullet->GetActorLocation().Y;
+		Tick(3);
+		ASSERT_TRUE(IsValid(Bullet)) << "it flies on through empty space";
+		EXPECT_GT(Bullet->GetActorLocation().Y, StartY + 100.f);
+		EXPECT_NEAR(Tracer->Bounds.Origin.Y, Bullet->GetActorLocation().Y - Box.GetExtent().X, 0.5f);
+		EXPECT_NE(Tracer->SceneProxy, nullptr);
+
 		// Glowing (the emissive value rides in UV2's second channel), in its shooter's colour.
 		for (const FVoxelMeshSection& Section : Mesh->GetDefaultMeshSections())
 		{
