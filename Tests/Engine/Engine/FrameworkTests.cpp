@@ -109,6 +109,20 @@ TEST_F(Framework, GarbageIsCollectedOnItsIntervalAndAtMapChange)
 	EXPECT_EQ(GetEngine()->GetNumGarbageCollections(), Start + 2);
 }
 
+TEST_F(Framework, ACollectionCountsTheObjectsItLeaves)
+{
+	// An actor that left the world is garbage until the next collection, which the count after it no
+	// longer holds.
+	AActor* Gone = GetWorld()->SpawnActor<AActor>();
+	ASSERT_NE(Gone, nullptr);
+	Gone->Destroy();
+	const int32 WithGarbage = GetNumLiveObjects();
+	GetEngine()->ForceGarbageCollection();
+	Tick(1);
+	EXPECT_EQ(GetEngine()->GetNumObjectsAfterLastGarbageCollection(), GetNumLiveObjects());
+	EXPECT_LT(GetEngine()->GetNumObjectsAfterLastGarbageCollection(), WithGarbage);
+}
+
 TEST_F(Framework, TheHudDrawsOncePerFrame)
 {
 	AHUD* HUD = GetPlayerController()->GetHUD();

@@ -217,6 +217,7 @@ void UEngine::CollectGarbageNow()
 {
 	CollectGarbage(RF_NoFlags, true);
 	++NumGarbageCollections;
+	NumObjectsAfterLastGarbageCollection = GetNumLiveObjects();
 	TimeSinceLastGarbageCollection = 0.f;
 	bForceGarbageCollection = false;
 }

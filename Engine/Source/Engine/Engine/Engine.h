@@ -57,6 +57,8 @@ public:
 	void ForceGarbageCollection() { bForceGarbageCollection = true; }
 	uint64 GetFrameCount() const { return FrameCount; }
 	int32 GetNumGarbageCollections() const { return NumGarbageCollections; }
+	// Live objects right after the last collection: what the running game keeps (0 before the first).
+	int32 GetNumObjectsAfterLastGarbageCollection() const { return NumObjectsAfterLastGarbageCollection; }
 
 	// Hooks of the parts above the engine (window, input, renderer). Unset hooks are skipped.
 	std::function<void(UWorld*, float)> ProcessInputHook; // first in a frame: read devices, dispatch to controllers
@@ -75,6 +77,7 @@ private:
 	float TimeSinceLastGarbageCollection = 0.f;
 	uint64 FrameCount = 0;
 	int32 NumGarbageCollections = 0;
+	int32 NumObjectsAfterLastGarbageCollection = 0;
 	bool bHasPendingMap = false;
 	bool bForceGarbageCollection = false;
 };
