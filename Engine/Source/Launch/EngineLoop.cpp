@@ -142,6 +142,7 @@ bool FEngineLoop::Run()
 {
 	const double Start = FPlatformTime::Seconds();
 	double LastFrame = Start;
+	double NextStatsSeconds = Options.StatsInterval;
 	for (FramesRun = 0; (Options.Frames < 0 || FramesRun < Options.Frames) && !Viewport.IsQuitRequested(); ++FramesRun)
 	{
 		float Step = Options.FixedStep;
@@ -153,6 +154,12 @@ bool FEngineLoop::Run()
 		}
 		Engine->Tick(Step);
 		GameSeconds += Step;
+		// The frame nearest to each multiple of the interval: float steps rarely add up to it exactly.
+		if (Options.StatsInterval > 0.0 && GameSeconds >= NextStatsSeconds - 0.5 * Step)
+		{
+			PrintStats(FramesRun + 1, FPlatformTime::Seconds() - Start);
+			NextStatsSeconds += Options.StatsInterval;
+		}
 	}
 	// The last frame (and its screenshot) is drawn before the report says what was written and how long
 	// the run took: the rendering thread has run every command, and the driver has drawn them.
@@ -169,6 +176,44 @@ bool FEngineLoop::Run()
 	FlushRenderingCommands();
 	WallSeconds = FPlatformTime::Seconds() - Start;
 	return PrintReport();
+}
+
+// Actors by class, in the order each class first appears in the world: "Name x3, Other x1".
+static FString DescribeActors(const TArray<AActor*>& Actors)
+{
+	TArray<UClass*> Classes;
+	TArray<int32> Counts;
+	for (const AActor* Actor : Actors)
+	{
+		const int32 Index = Classes.Find(Actor->GetClass());
+		if (Index == INDEX_NONE)
+		{
+			Classes.Add(Actor->GetClass());
+			Counts.Add(1);
+		}
+		else
+		{
+			++Counts[Index];
+		}
+	}
+	FString Summary;
+	for (int32 Index = 0; Index < Classes.Num(); ++Index)
+	{
+		Summary += FString::Printf(TEXT("%s%s x%d"), Index ? TEXT(", ") : TEXT(""), *Classes[Index]->GetName(), Counts[Index]);
+	}
+	return Summary;
+}
+
+void FEngineLoop::PrintStats(int32 FramesDone, double WallSecondsSoFar) const
+{
+	const UWorld* World = Engine->GetWorld();
+	const TArray<AActor*> Actors = World ? World->GetActors() : TArray<AActor*>();
+	std::printf("BrennGame: stats at %.1f s of game time (frame %d, %.1f s): %d objects, %d after the last of %d collections; "
+				"%d actors: %s\n",
+		GameSeconds, FramesDone, WallSecondsSoFar, GetNumLiveObjects(), Engine->GetNumObjectsAfterLastGarbageCollection(),
+		Engine->GetNumGarbageCollections(), Actors.Num(), *DescribeActors(Actors));
+	// A script reading the output while the game runs sees every line when it is written.
+	std::fflush(stdout);
 }
 
 bool FEngineLoop::PrintReport() const
@@ -227,28 +272,7 @@ bool FEngineLoop::PrintReport() const
 			std::printf("  player %s has no pawn\n", *Player->GetName());
 		}
 	}
-	// Actors by class, in the order each class first appears in the world.
-	TArray<UClass*> Classes;
-	TArray<int32> Counts;
-	for (const AActor* Actor : Actors)
-	{
-		const int32 Index = Classes.Find(Actor->GetClass());
-		if (Index == INDEX_NONE)
-		{
-			Classes.Add(Actor->GetClass());
-			Counts.Add(1);
-		}
-		else
-		{
-			++Counts[Index];
-		}
-	}
-	FString Summary;
-	for (int32 Index = 0; Index < Classes.Num(); ++Index)
-	{
-		Summary += FString::Printf(TEXT("%s%s x%d"), Index ? TEXT(", ") : TEXT(""), *Classes[Index]->GetName(), Counts[Index]);
-	}
-	std::printf("  %d actors: %s\n", Actors.Num(), *Summary);
+	std::printf("  %d actors: %s\n", Actors.Num(), *DescribeActors(Actors));
 	// What came into the world and what left it while it played: spawned fighters, fired bullets, the
 	// characters that died or fled.
 	for (const bool bCame : {true, false})
@@ -265,7 +289,8 @@ bool FEngineLoop::PrintReport() const
 		std::printf("  %s during the run: %s\n", bCame ? "came" : "left", Tallies.IsEmpty() ? "nothing" : *Tallies);
 	}
 	std::printf("  %llu actor and component ticks\n", static_cast<unsigned long long>(World->GetTickTaskManager().GetNumTicksExecuted()));
-	std::printf("  %d garbage collections\n", Engine->GetNumGarbageCollections());
+	std::printf("  %d garbage collections; %d objects, %d after the last collection\n", Engine->GetNumGarbageCollections(),
+		GetNumLiveObjects(), Engine->GetNumObjectsAfterLastGarbageCollection());
 	return bGaveWhatWasAsked;
 }
 

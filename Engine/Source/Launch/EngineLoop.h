@@ -24,6 +24,8 @@ public:
 private:
 	// False when a screenshot was asked for and could not be written.
 	bool PrintReport() const;
+	// The -stats line: game time, live objects (and those the last collection left), actors by class.
+	void PrintStats(int32 FramesDone, double WallSecondsSoFar) const;
 
 	FLaunchOptions Options;
 	FGameViewport Viewport;

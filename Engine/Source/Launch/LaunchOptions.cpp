@@ -1,6 +1,7 @@
 #include "LaunchOptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -45,7 +46,7 @@ bool IsOption(const char* Arg)
 const TCHAR* FLaunchOptions::Usage()
 {
 	return TEXT("usage: BrennGame [-map NAME] [-seed N] [-frames N] [-fixedstep SECONDS] [-headless] [-input PATH]\n"
-				"                 [-nullrhi] [-onethread] [-screenshot PATH] [-ResX=W -ResY=H | -res=WxH]");
+				"                 [-stats SECONDS] [-nullrhi] [-onethread] [-screenshot PATH] [-ResX=W -ResY=H | -res=WxH]");
 }
 
 bool FLaunchOptions::Parse(int32 ArgC, const char* const* ArgV, FString& OutError)
@@ -188,6 +189,20 @@ bool FLaunchOptions::Parse(int32 ArgC, const char* const* ArgV, FString& OutErro
 				return false;
 			}
 			FixedStep = float(Number);
+		}
+		else if (Is("stats"))
+		{
+			double Number = 0.0;
+			if (!TakeValue(TEXT("-stats"), TEXT("an interval in seconds"), Value))
+			{
+				return false;
+			}
+			if (!ParseFloat(Value, Number) || !(Number > 0.0) || !std::isfinite(Number))
+			{
+				OutError = FString::Printf(TEXT("-stats: '%s' is not an interval in seconds (above 0)"), *Value);
+				return false;
+			}
+			StatsInterval = Number;
 		}
 		else if (Is("ResX") || Is("ResY"))
 		{

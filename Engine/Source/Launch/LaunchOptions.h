@@ -9,6 +9,7 @@
 //   -seed N          seeds the C run-time generator (FCrtRandom) so a run repeats
 //   -frames N        stop after N frames (headless default 300; windowed: until the window closes)
 //   -fixedstep S     seconds of game time per frame (headless default 1/60; windowed: real time)
+//   -stats S         a line every S seconds of game time: live objects, actors by class (long runs)
 //   -headless        no window: fixed steps, no display needed
 //   -input PATH      a scripted-input timeline (FScriptedInput's text form) played from the first frame
 //   -nullrhi         nothing is drawn
@@ -22,8 +23,9 @@ struct FLaunchOptions
 	FString MapName;
 	bool bHasSeed = false;
 	uint32 Seed = 1;
-	int32 Frames = -1;     // -1: until quit (windowed) or the headless default
-	float FixedStep = 0.f; // 0: real time (windowed) or the headless default
+	int32 Frames = -1;          // -1: until quit (windowed) or the headless default
+	float FixedStep = 0.f;      // 0: real time (windowed) or the headless default
+	double StatsInterval = 0.0; // seconds of game time between two statistics lines; 0: none
 	bool bShowHelp = false;
 	FString InputPath; // empty: no scripted input
 	FGameViewportOptions Viewport;

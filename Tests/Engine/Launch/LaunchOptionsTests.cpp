@@ -18,7 +18,7 @@ TEST(LaunchOptions, ReadsEveryOptionInEitherSpelling)
 	FLaunchOptions Options;
 	FString Error;
 	ASSERT_TRUE(ParseLine({"-map", "Demo", "-NullRHI", "--onethread", "-seed=7", "-screenshot", "out.png", "-frames=12", "-ResX=640",
-							  "-ResY", "360", "-fixedstep", "0.02", "-input", "run.txt"},
+							  "-ResY", "360", "-fixedstep", "0.02", "-input", "run.txt", "-stats", "10"},
 		Options, Error))
 		<< *Error;
 	EXPECT_EQ(Options.MapName, TEXT("Demo"));
@@ -27,6 +27,7 @@ TEST(LaunchOptions, ReadsEveryOptionInEitherSpelling)
 	EXPECT_EQ(Options.Frames, 12);
 	EXPECT_FLOAT_EQ(Options.FixedStep, 0.02f);
 	EXPECT_EQ(Options.InputPath, TEXT("run.txt"));
+	EXPECT_DOUBLE_EQ(Options.StatsInterval, 10.0);
 	EXPECT_TRUE(Options.Viewport.bNullRHI);
 	EXPECT_TRUE(Options.Viewport.bSingleThreaded);
 	EXPECT_FALSE(Options.Viewport.bHeadless);
@@ -40,6 +41,7 @@ TEST(LaunchOptions, ReadsEveryOptionInEitherSpelling)
 	EXPECT_EQ(Other.Frames, 1) << "a screenshot alone is of the first frame";
 	EXPECT_EQ(Other.Viewport.Resolution, FIntPoint(1024, 576));
 	EXPECT_TRUE(Other.MapName.IsEmpty()) << "no -map: the project's default map";
+	EXPECT_EQ(Other.StatsInterval, 0.0) << "no -stats: no statistics lines";
 	EXPECT_EQ(Other.Frames, 1);
 }
 
@@ -61,6 +63,9 @@ TEST(LaunchOptions, AMissingOrMalformedValueIsRefusedNamingTheOption)
 		{{"-frames=0"}, TEXT("-frames: '0' is not a positive whole number of frames")},
 		{{"-seed", "-1"}, TEXT("-seed: '-1' is not a whole number from 0 to 4294967295")},
 		{{"-fixedstep", "0"}, TEXT("-fixedstep: '0' is not a step in seconds")},
+		{{"-stats"}, TEXT("-stats: an interval in seconds must follow")},
+		{{"-stats", "0"}, TEXT("-stats: '0' is not an interval in seconds")},
+		{{"-stats=inf"}, TEXT("-stats: 'inf' is not an interval in seconds")},
 		{{"-ResX=-5"}, TEXT("-ResX: '-5' is not a positive number of pixels")},
 		{{"-res=800by600"}, TEXT("-res: '800by600' is not a size like 1280x720")},
 		{{"-headless=yes"}, TEXT("-headless takes no value")},

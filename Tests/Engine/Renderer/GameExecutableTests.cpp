@@ -138,6 +138,33 @@ TEST(GameExecutable, ANullRHIRunWithAScriptedInputFileReportsWhatRan)
 	EXPECT_NE(Run.Output.find("left during the run: nothing"), std::string::npos) << Run.Output;
 }
 
+TEST(GameExecutable, StatsComeEveryIntervalOfGameTimeAndTheReportCountsObjects)
+{
+	const FTestTempFolder Folder;
+	const std::string Map = WriteCrateMap(Folder);
+	// 0.05 s at 1/60 s a frame: frames 3, 6 and 9, though three float steps fall short of 0.05.
+	const FRunResult Run = RunGame({"-nullrhi", "-map", Map, "-frames", "10", "-stats", "0.05"});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+	std::vector<std::string> Lines;
+	for (size_t At = Run.Output.find("BrennGame: stats at "); At != std::string::npos; At = Run.Output.find("BrennGame: stats at ", At + 1))
+	{
+		Lines.push_back(Run.Output.substr(At, Run.Output.find('\n', At) - At));
+	}
+	ASSERT_EQ(Lines.size(), 3u) << Run.Output;
+	const char* Frames[] = {"(frame 3, ", "(frame 6, ", "(frame 9, "};
+	for (size_t Index = 0; Index < Lines.size(); ++Index)
+	{
+		EXPECT_NE(Lines[Index].find(Frames[Index]), std::string::npos) << Lines[Index];
+		EXPECT_NE(Lines[Index].find(" objects, "), std::string::npos) << Lines[Index];
+		EXPECT_NE(Lines[Index].find("actors: WorldSettings x1"), std::string::npos) << Lines[Index];
+		EXPECT_NE(Lines[Index].find("VoxelMeshActor x2"), std::string::npos) << Lines[Index];
+	}
+	// The map's load collected garbage once; the report counts what is left.
+	EXPECT_NE(Lines[0].find("after the last of 1 collections"), std::string::npos) << Lines[0];
+	EXPECT_NE(Run.Output.find("1 garbage collections; "), std::string::npos) << Run.Output;
+	EXPECT_NE(Run.Output.find(" after the last collection"), std::string::npos) << Run.Output;
+}
+
 TEST(GameExecutable, WithoutAMapItOpensTheProjectsDefaultMap)
 {
 	const FRunResult Run = RunGame({"-nullrhi", "-frames", "1"});
