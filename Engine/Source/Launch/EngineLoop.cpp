@@ -19,6 +19,7 @@
 #include "Rendering/RendererInterface.h"
 #include "RendererModule.h"
 #include "RenderingThread.h"
+#include "RenderingThreadTimes.h"
 #include "Sound/AudioDevice.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -143,6 +144,8 @@ bool FEngineLoop::Run()
 	const double Start = FPlatformTime::Seconds();
 	double LastFrame = Start;
 	double NextStatsSeconds = Options.StatsInterval;
+	GameThreadSeconds = 0.0;
+	FRenderingThreadTimes::Reset();
 	for (FramesRun = 0; (Options.Frames < 0 || FramesRun < Options.Frames) && !Viewport.IsQuitRequested(); ++FramesRun)
 	{
 		float Step = Options.FixedStep;
@@ -152,7 +155,9 @@ bool FEngineLoop::Run()
 			Step = FMath::Clamp(float(Now - LastFrame), 0.f, MaxWindowedStep);
 			LastFrame = Now;
 		}
+		const double TickStart = FPlatformTime::Seconds();
 		Engine->Tick(Step);
+		GameThreadSeconds += FPlatformTime::Seconds() - TickStart;
 		GameSeconds += Step;
 		// The frame nearest to each multiple of the interval: float steps rarely add up to it exactly.
 		if (Options.StatsInterval > 0.0 && GameSeconds >= NextStatsSeconds - 0.5 * Step)
@@ -161,6 +166,8 @@ bool FEngineLoop::Run()
 			NextStatsSeconds += Options.StatsInterval;
 		}
 	}
+	// The game thread's waits count only inside frames; the frames' rendering counts once it is done.
+	FrameTimes = FRenderingThreadTimes::Get();
 	// The last frame (and its screenshot) is drawn before the report says what was written and how long
 	// the run took: the rendering thread has run every command, and the driver has drawn them.
 	FlushRenderingCommands();
@@ -170,11 +177,19 @@ bool FEngineLoop::Run()
 		{
 			if (GDynamicRHI)
 			{
+				const double WaitStart = FPlatformTime::Seconds();
 				GDynamicRHI->RHIBlockUntilGPUIdle();
+				FRenderingThreadTimes::AddGPUWait(FPlatformTime::Seconds() - WaitStart);
 			}
 		});
 	FlushRenderingCommands();
 	WallSeconds = FPlatformTime::Seconds() - Start;
+	if (!Options.Viewport.bSingleThreaded)
+	{
+		const FRenderingThreadTimes AtEnd = FRenderingThreadTimes::Get();
+		FrameTimes.RenderThreadSeconds = AtEnd.RenderThreadSeconds;
+		FrameTimes.GPUWaitSeconds = AtEnd.GPUWaitSeconds;
+	}
 	return PrintReport();
 }
 
@@ -291,7 +306,33 @@ bool FEngineLoop::PrintReport() const
 	std::printf("  %llu actor and component ticks\n", static_cast<unsigned long long>(World->GetTickTaskManager().GetNumTicksExecuted()));
 	std::printf("  %d garbage collections; %d objects, %d after the last collection\n", Engine->GetNumGarbageCollections(),
 		GetNumLiveObjects(), Engine->GetNumObjectsAfterLastGarbageCollection());
+	PrintFrameTimes();
 	return bGaveWhatWasAsked;
+}
+
+void FEngineLoop::PrintFrameTimes() const
+{
+	if (FramesRun <= 0)
+	{
+		return;
+	}
+	// Milliseconds per frame. Each thread's parts fit in the frame time; the two threads run side by side.
+	const double PerFrame = 1000.0 / FramesRun;
+	const double GPUWait = FrameTimes.GPUWaitSeconds * PerFrame;
+	const double Rendering = FMath::Max(FrameTimes.RenderThreadSeconds - FrameTimes.GPUWaitSeconds, 0.0) * PerFrame;
+	const double GameWait = FrameTimes.GameThreadWaitSeconds * PerFrame;
+	if (Options.Viewport.bSingleThreaded)
+	{
+		// The render commands ran inside the game thread's frames.
+		const double Game = FMath::Max(GameThreadSeconds - FrameTimes.RenderThreadSeconds, 0.0) * PerFrame;
+		std::printf("  per frame %.2f ms: game thread %.2f ms; rendering %.2f ms on the game thread and %.2f ms waiting for the GPU\n",
+			WallSeconds * PerFrame, Game, Rendering, GPUWait);
+		return;
+	}
+	const double Game = FMath::Max(GameThreadSeconds - FrameTimes.GameThreadWaitSeconds, 0.0) * PerFrame;
+	std::printf("  per frame %.2f ms: game thread %.2f ms and %.2f ms waiting for the render thread; render thread %.2f ms and "
+				"%.2f ms waiting for the GPU\n",
+		WallSeconds * PerFrame, Game, GameWait, Rendering, GPUWait);
 }
 
 void FEngineLoop::Exit()

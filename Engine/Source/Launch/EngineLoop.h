@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "GameViewport.h"
 #include "LaunchOptions.h"
+#include "RenderingThreadTimes.h"
 
 class UEngine;
 
@@ -26,6 +27,8 @@ private:
 	bool PrintReport() const;
 	// The -stats line: game time, live objects (and those the last collection left), actors by class.
 	void PrintStats(int32 FramesDone, double WallSecondsSoFar) const;
+	// The report's line on where a frame's time went: game thread, render thread, GPU wait.
+	void PrintFrameTimes() const;
 
 	FLaunchOptions Options;
 	FGameViewport Viewport;
@@ -36,4 +39,6 @@ private:
 	int32 FramesRun = 0;
 	double GameSeconds = 0.0;
 	double WallSeconds = 0.0;
+	double GameThreadSeconds = 0.0;   // in the engine's frames, waits for the render thread included
+	FRenderingThreadTimes FrameTimes; // of the frames run
 };

@@ -1,5 +1,7 @@
 #include "RenderCommandFence.h"
+#include "HAL/PlatformTime.h"
 #include "RenderingThread.h"
+#include "RenderingThreadTimes.h"
 
 void FRenderCommandFence::BeginFence()
 {
@@ -21,8 +23,17 @@ bool FRenderCommandFence::IsFenceComplete() const
 void FRenderCommandFence::Wait() const
 {
 	const uint64 Target = Issued.load();
+	if (Completed.load() >= Target)
+	{
+		return;
+	}
+	const double WaitStart = FPlatformTime::Seconds();
 	for (uint64 Seen = Completed.load(); Seen < Target; Seen = Completed.load())
 	{
 		Completed.wait(Seen);
+	}
+	if (IsInGameThread())
+	{
+		FRenderingThreadTimes::AddGameThreadWait(FPlatformTime::Seconds() - WaitStart);
 	}
 }

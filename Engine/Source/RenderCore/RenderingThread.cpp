@@ -1,7 +1,9 @@
 #include "RenderingThread.h"
+#include "HAL/PlatformTime.h"
 #include "RHI/DynamicRHI.h"
 #include "RHI/RHICommandList.h"
 #include "RenderCommandFence.h"
+#include "RenderingThreadTimes.h"
 
 #include <condition_variable>
 #include <deque>
@@ -57,10 +59,15 @@ public:
 				// Stop only once the queue is drained, so no enqueued command is lost.
 				bStop = bStopRequested && Batch.empty();
 			}
+			const double BatchStart = FPlatformTime::Seconds();
 			for (FRenderCommand* Command : Batch)
 			{
 				Command->Execute(RHICmdList);
 				delete Command;
+			}
+			if (!Batch.empty())
+			{
+				FRenderingThreadTimes::AddRenderThreadWork(FPlatformTime::Seconds() - BatchStart);
 			}
 			Batch.clear();
 			if (bStop)
@@ -85,6 +92,8 @@ private:
 
 FRenderCommandQueue GRenderCommandQueue;
 std::thread GRenderingThread;
+// Inline commands on this thread that are running: only the outermost one is timed.
+thread_local int32 GInlineCommandDepth = 0;
 } // namespace
 
 bool IsInRenderingThread()
@@ -106,8 +115,17 @@ void EnqueueRenderCommand(FRenderCommand* Command)
 {
 	if (IsInRenderingThread())
 	{
+		// The rendering thread times its own batches; inline commands of the single-threaded mode count here.
+		const bool bTimed = !GIsThreadedRendering && GInlineCommandDepth == 0;
+		const double CommandStart = bTimed ? FPlatformTime::Seconds() : 0.0;
+		++GInlineCommandDepth;
 		Command->Execute(FRHICommandListExecutor::GetImmediateCommandList());
 		delete Command;
+		--GInlineCommandDepth;
+		if (bTimed)
+		{
+			FRenderingThreadTimes::AddRenderThreadWork(FPlatformTime::Seconds() - CommandStart);
+		}
 		return;
 	}
 	GRenderCommandQueue.Push(Command);

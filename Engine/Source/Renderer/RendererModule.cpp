@@ -2,12 +2,14 @@
 #include "CanvasRenderer.h"
 #include "Engine/World.h"
 #include "Engine/WorldDelegates.h"
+#include "HAL/PlatformTime.h"
 #include "ImageUtils.h"
 #include "RHI/RHICommandList.h"
 #include "Rendering/MeshElementCollector.h"
 #include "Rendering/RenderingLog.h"
 #include "RendererPrograms.h"
 #include "RenderingThread.h"
+#include "RenderingThreadTimes.h"
 #include "Scene.h"
 
 namespace
@@ -174,7 +176,10 @@ void FRendererModule::EndFrame()
 						UE_LOG(LogRendering, Error, TEXT("screenshot failed: %s"), *Error);
 					}
 				}
+				// Presenting and the fence of the frame before are where the driver holds the thread.
+				const double EndFrameStart = FPlatformTime::Seconds();
 				GDynamicRHI->RHIEndFrame(true);
+				FRenderingThreadTimes::AddGPUWait(FPlatformTime::Seconds() - EndFrameStart);
 				{
 					std::lock_guard<std::mutex> Lock(ResultMutex);
 					LastFrameStats = FrameStats;

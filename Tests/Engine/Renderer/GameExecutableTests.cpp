@@ -165,6 +165,41 @@ TEST(GameExecutable, StatsComeEveryIntervalOfGameTimeAndTheReportCountsObjects)
 	EXPECT_NE(Run.Output.find(" after the last collection"), std::string::npos) << Run.Output;
 }
 
+TEST(GameExecutable, TheReportSplitsAFramesTimeBetweenTheGameThreadTheRenderThreadAndTheGPU)
+{
+	const FTestTempFolder Folder;
+	const std::string Map = WriteCrateMap(Folder);
+	for (const bool bOneThread : {false, true})
+	{
+		std::vector<std::string> Args = {"-nullrhi", "-map", Map, "-frames", "30"};
+		if (bOneThread)
+		{
+			Args.push_back("-onethread");
+		}
+		const FRunResult Run = RunGame(Args);
+		ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+		const size_t At = Run.Output.find("  per frame ");
+		ASSERT_NE(At, std::string::npos) << Run.Output;
+		const std::string Line = Run.Output.substr(At, Run.Output.find('\n', At) - At);
+		double Frame = -1, Game = -1, Wait = -1, Render = -1, GPU = -1;
+		const int Read = bOneThread
+			? std::sscanf(Line.c_str(),
+				  "  per frame %lf ms: game thread %lf ms; rendering %lf ms on the game thread and %lf ms waiting for the GPU", &Frame,
+				  &Game, &Render, &GPU)
+			: std::sscanf(Line.c_str(),
+				  "  per frame %lf ms: game thread %lf ms and %lf ms waiting for the render thread; render thread %lf ms and %lf ms "
+				  "waiting for the GPU",
+				  &Frame, &Game, &Wait, &Render, &GPU);
+		ASSERT_EQ(Read, bOneThread ? 4 : 5) << Line;
+		EXPECT_GT(Frame, 0.0) << Line;
+		EXPECT_GT(Game, 0.0) << Line;
+		EXPECT_GE(Render, 0.0) << Line;
+		EXPECT_GE(GPU, 0.0) << Line;
+		// What the game thread did fits in the frames' time; so does all of it on one thread.
+		EXPECT_LE(Game + (bOneThread ? Render + GPU : Wait), Frame + 0.02) << Line;
+	}
+}
+
 TEST(GameExecutable, WithoutAMapItOpensTheProjectsDefaultMap)
 {
 	const FRunResult Run = RunGame({"-nullrhi", "-frames", "1"});
