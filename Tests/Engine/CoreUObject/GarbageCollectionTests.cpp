@@ -2,6 +2,7 @@
 
 #include "UObject/Class.h"
 #include "UObject/GarbageCollection.h"
+#include "UObject/UObjectArray.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,67 @@ TEST(GarbageCollection, RootsIncludeStandaloneObjectsTypesAndRootCollectors)
 	CollectGarbage();
 	EXPECT_FALSE(WeakStandalone.IsValid());
 	EXPECT_FALSE(WeakByCollector.IsValid());
+}
+
+TEST(GarbageCollection, CollectedObjectsGiveTheirSlotsToNewOnesWhichWeakPointersToTheOldDoNotReach)
+{
+	FUObjectArray& Array = FUObjectArray::Get();
+	CollectGarbage();
+	// Waves of short-lived objects, as a long fight makes bullets: the object table grows to one wave
+	// and no further, however many waves come.
+	TMap<int32, TWeakObjectPtr<UTestItem>> FirstWaveBySlot;
+	for (int32 Index = 0; Index < 200; ++Index)
+	{
+		UTestItem* Item = NewObject<UTestItem>();
+		FirstWaveBySlot.Add(Item->GetUniqueID(), Item);
+	}
+	CollectGarbage();
+	const int32 SlotsAfterOneWave = Array.Num();
+	for (int32 Wave = 0; Wave < 5; ++Wave)
+	{
+		for (int32 Index = 0; Index < 200; ++Index)
+		{
+			NewObject<UTestItem>();
+		}
+		CollectGarbage();
+	}
+	EXPECT_EQ(Array.Num(), SlotsAfterOneWave);
+
+	UTestItem* New = NewObject<UTestItem>();
+	const TWeakObjectPtr<UTestItem>* Old = FirstWaveBySlot.Find(New->GetUniqueID());
+	ASSERT_NE(Old, nullptr) << "the new object took a slot of the first wave";
+	EXPECT_FALSE(Old->IsValid());
+	EXPECT_TRUE(Old->IsStale());
+	EXPECT_NE(*Old, TWeakObjectPtr<UTestItem>(New));
+	EXPECT_EQ(TWeakObjectPtr<UTestItem>(New).Get(), New);
+}
+
+TEST(GarbageCollection, InnersStayInCreationOrderWhenANewerObjectTakesAnOlderSlot)
+{
+	UTestActor* Outer = NewObject<UTestActor>();
+	Outer->AddToRoot();
+	// The inner in the highest slot is kept; the others go, and the next object takes the lowest slot freed.
+	TArray<UTestItem*> Candidates;
+	for (int32 Index = 0; Index < 16; ++Index)
+	{
+		Candidates.Add(NewObject<UTestItem>(Outer));
+	}
+	UTestItem* First = Candidates[0];
+	for (UTestItem* Candidate : Candidates)
+	{
+		First = Candidate->GetUniqueID() > First->GetUniqueID() ? Candidate : First;
+	}
+	Outer->Items.Add(First);
+	CollectGarbage();
+	UTestItem* Second = NewObject<UTestItem>(Outer, TEXT("Second"));
+	Outer->Items.Add(Second);
+	ASSERT_LT(Second->GetUniqueID(), First->GetUniqueID());
+	EXPECT_LT(First->GetSerialNumber(), Second->GetSerialNumber());
+
+	TArray<UObject*> Inners;
+	GetObjectsWithOuter(Outer, Inners, false);
+	ASSERT_TRUE(Inners.Contains(First) && Inners.Contains(Second));
+	EXPECT_LT(Inners.Find(First), Inners.Find(Second));
+	EXPECT_EQ(FindObject<UTestItem>(Outer, TEXT("Second")), Second);
+	Outer->RemoveFromRoot();
 }

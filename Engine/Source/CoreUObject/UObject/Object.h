@@ -44,7 +44,10 @@ public:
 		return static_cast<T*>(GetTypedOuter(T::StaticClass()));
 	}
 	bool IsIn(const UObject* SomeOuter) const;          // somewhere in the outer chain, not the object itself
-	int32 GetUniqueID() const { return InternalIndex; } // index in the object array, never reused
+	int32 GetUniqueID() const { return InternalIndex; } // index in the object array; reused once the object is gone
+	// Made objects count from 1 and are never renumbered: the order of creation, and an identity that
+	// outlives the object (weak pointers compare it).
+	int64 GetSerialNumber() const { return SerialNumber; }
 
 	// Renames inside the current or a new outer; fails (returns false) when the name is taken.
 	bool Rename(const TCHAR* NewName = nullptr, UObject* NewOuter = nullptr);
@@ -151,6 +154,7 @@ private:
 	EObjectFlags ObjectFlags = RF_NoFlags;
 	EInternalObjectFlags InternalFlags = EInternalObjectFlags::None;
 	int32 InternalIndex = INDEX_NONE;
+	int64 SerialNumber = 0;
 	UClass* ClassPrivate = nullptr;
 	FName NamePrivate;
 	UObject* OuterPrivate = nullptr;

@@ -6,33 +6,33 @@
 
 void FObjectList::Add(UObject* Object)
 {
-	const int32 Index = Object->GetUniqueID();
-	if (Entries.empty() || Entries.back().Index < Index)
+	const int64 Serial = Object->GetSerialNumber();
+	if (Entries.empty() || Entries.back().SerialNumber < Serial)
 	{
-		Entries.push_back(FEntry{Index, Object});
+		Entries.push_back(FEntry{Serial, Object});
 	}
 	else
 	{
 		// A renamed object joins a list that already holds younger ones: rare, so a shift is fine.
 		const auto At = std::lower_bound(
-			Entries.begin(), Entries.end(), Index, [](const FEntry& Entry, int32 Wanted) { return Entry.Index < Wanted; });
-		if (At != Entries.end() && At->Index == Index)
+			Entries.begin(), Entries.end(), Serial, [](const FEntry& Entry, int64 Wanted) { return Entry.SerialNumber < Wanted; });
+		if (At != Entries.end() && At->SerialNumber == Serial)
 		{
 			NumLive += At->Object ? 0 : 1;
 			At->Object = Object;
 			return;
 		}
-		Entries.insert(At, FEntry{Index, Object});
+		Entries.insert(At, FEntry{Serial, Object});
 	}
 	++NumLive;
 }
 
 bool FObjectList::Remove(const UObject* Object)
 {
-	const int32 Index = Object->GetUniqueID();
+	const int64 Serial = Object->GetSerialNumber();
 	const auto At = std::lower_bound(
-		Entries.begin(), Entries.end(), Index, [](const FEntry& Entry, int32 Wanted) { return Entry.Index < Wanted; });
-	if (At == Entries.end() || At->Index != Index || At->Object != Object)
+		Entries.begin(), Entries.end(), Serial, [](const FEntry& Entry, int64 Wanted) { return Entry.SerialNumber < Wanted; });
+	if (At == Entries.end() || At->SerialNumber != Serial || At->Object != Object)
 	{
 		return false;
 	}

@@ -7,14 +7,14 @@
 
 class UObject;
 
-// Objects in creation order (by unique index). Removing one leaves a hole that a later compaction
+// Objects in creation order (by serial number). Removing one leaves a hole that a later compaction
 // closes, so that taking one object out of a long list (the actors of a large level, a component name
 // shared by thousands) costs a binary search instead of a scan and a shift.
 class COREUOBJECT_API FObjectList
 {
 	struct FEntry
 	{
-		int32 Index; // the object's unique index, kept in a hole too
+		int64 SerialNumber; // the object's, kept in a hole too
 		UObject* Object;
 	};
 

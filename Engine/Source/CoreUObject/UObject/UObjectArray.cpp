@@ -9,8 +9,16 @@ FUObjectArray& FUObjectArray::Get()
 
 int32 FUObjectArray::AddObject(UObject* Object)
 {
-	Objects.push_back(Object);
+	Object->SerialNumber = ++LastSerialNumber;
 	++NumLive;
+	if (!FreeSlots.empty())
+	{
+		const int32 Index = FreeSlots.back();
+		FreeSlots.pop_back();
+		Objects[size_t(Index)] = Object;
+		return Index;
+	}
+	Objects.push_back(Object);
 	return int32(Objects.size()) - 1;
 }
 
@@ -20,6 +28,7 @@ void FUObjectArray::RemoveObject(UObject* Object)
 	if (Index >= 0 && Index < int32(Objects.size()) && Objects[size_t(Index)] == Object)
 	{
 		Objects[size_t(Index)] = nullptr;
+		FreeSlots.push_back(Index);
 		--NumLive;
 	}
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The object system's tables: every object by index (in creation order; slots are never reused, so
-// an index names one object forever), by (outer, name), by name, and the inners of each outer.
+// The object system's tables: every object by index, by (outer, name), by name, and the inners of each
+// outer. A destroyed object's slot goes to the next object made, so the table stays as large as the
+// most objects ever alive at once, not as all objects ever made; an object's serial number (never
+// reused) tells the objects that held one slot apart.
 
 #include "CoreUObjectModule.h"
 #include "UObject/Object.h"
@@ -22,6 +24,7 @@ public:
 	void HashObject(UObject* Object);
 	void UnhashObject(UObject* Object);
 
+	// Slots, taken or free.
 	int32 Num() const { return int32(Objects.size()); }
 	UObject* GetObjectAt(int32 Index) const { return (Index >= 0 && Index < int32(Objects.size())) ? Objects[size_t(Index)] : nullptr; }
 	int32 GetNumLive() const { return NumLive; }
@@ -52,7 +55,9 @@ private:
 	};
 
 	std::vector<UObject*> Objects;
+	std::vector<int32> FreeSlots; // the most recently freed last
 	int32 NumLive = 0;
+	int64 LastSerialNumber = 0;
 	std::unordered_map<FOuterNameKey, UObject*, FOuterNameHash> ByOuterAndName;
 	std::unordered_map<FName, FObjectList, FNameHash> ByName;
 	std::unordered_map<const UObject*, FObjectList> Inners;

@@ -5,6 +5,7 @@
 FWeakObjectPtr& FWeakObjectPtr::operator=(const UObject* Object)
 {
 	ObjectIndex = Object ? Object->GetUniqueID() : INDEX_NONE;
+	ObjectSerialNumber = Object ? Object->GetSerialNumber() : 0;
 	return *this;
 }
 
@@ -15,7 +16,8 @@ UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
 		return nullptr;
 	}
 	UObject* Object = FUObjectArray::Get().GetObjectAt(ObjectIndex);
-	if (!Object || Object->IsUnreachable() || (!bEvenIfPendingKill && Object->IsPendingKill()))
+	if (!Object || Object->GetSerialNumber() != ObjectSerialNumber || Object->IsUnreachable() ||
+		(!bEvenIfPendingKill && Object->IsPendingKill()))
 	{
 		return nullptr;
 	}

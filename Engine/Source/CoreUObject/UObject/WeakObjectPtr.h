@@ -18,7 +18,11 @@ struct COREUOBJECT_API FWeakObjectPtr
 	FWeakObjectPtr(const UObject* Object) { operator=(Object); }
 
 	FWeakObjectPtr& operator=(const UObject* Object);
-	void Reset() { ObjectIndex = INDEX_NONE; }
+	void Reset()
+	{
+		ObjectIndex = INDEX_NONE;
+		ObjectSerialNumber = 0;
+	}
 
 	UObject* Get(bool bEvenIfPendingKill = false) const;
 	bool IsValid(bool bEvenIfPendingKill = false) const { return Get(bEvenIfPendingKill) != nullptr; }
@@ -26,13 +30,20 @@ struct COREUOBJECT_API FWeakObjectPtr
 	bool IsStale(bool bIncludingPendingKill = true) const;
 	bool IsExplicitlyNull() const { return ObjectIndex == INDEX_NONE; }
 
-	bool operator==(const FWeakObjectPtr& Other) const { return ObjectIndex == Other.ObjectIndex; }
-	bool operator!=(const FWeakObjectPtr& Other) const { return ObjectIndex != Other.ObjectIndex; }
-	friend uint32 GetTypeHash(const FWeakObjectPtr& Ptr) { return GetTypeHash(Ptr.ObjectIndex); }
+	bool operator==(const FWeakObjectPtr& Other) const
+	{
+		return ObjectIndex == Other.ObjectIndex && ObjectSerialNumber == Other.ObjectSerialNumber;
+	}
+	bool operator!=(const FWeakObjectPtr& Other) const { return !(*this == Other); }
+	friend uint32 GetTypeHash(const FWeakObjectPtr& Ptr)
+	{
+		return HashCombine(GetTypeHash(Ptr.ObjectIndex), GetTypeHash(Ptr.ObjectSerialNumber));
+	}
 
 private:
-	// Object array slots are never reused, so the index alone tells whether the object still exists.
+	// The slot, and the serial number of the object that held it: a later object in the slot is not it.
 	int32 ObjectIndex = INDEX_NONE;
+	int64 ObjectSerialNumber = 0;
 };
 
 template <typename T>
