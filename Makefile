@@ -1,5 +1,5 @@
 # The two commands of the README. Everything else is plain CMake presets (see README.md).
-.PHONY: play test fuzz deps release dev clean format
+.PHONY: play test fuzz soak deps release dev clean format
 
 JOBS ?= $(shell nproc)
 
@@ -23,6 +23,11 @@ test: dev
 # Every fuzz target for FUZZ_TIME seconds (default 60) in the clang fuzz preset (scripts/fuzz).
 fuzz: deps
 	@FUZZ_TIME=$(or $(FUZZ_TIME),60) scripts/fuzz
+
+# Ten minutes of game time with the director at its limit of 150 fighters, on the null RHI and on
+# OpenGL: errors, resident size and objects over the run (scripts/soak).
+soak: release
+	@scripts/soak build/release
 
 # Formats every C++ file under version control with the tree's .clang-format.
 format:
