@@ -21,6 +21,7 @@
 #include "RenderingThread.h"
 #include "RenderingThreadTimes.h"
 #include "Sound/AudioDevice.h"
+#include "Sound/NullAudioDevice.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <cstdio>
@@ -101,6 +102,12 @@ bool FEngineLoop::Init(const FLaunchOptions& InOptions)
 			Options.FixedStep = DefaultHeadlessStep;
 		}
 		FAudioDevice::UseNullDevice();
+	}
+	// Headless, without a sound card or with the null RHI: sounds go to a null device, whose record of
+	// them nothing here reads.
+	if (FNullAudioDevice* NullDevice = dynamic_cast<FNullAudioDevice*>(&FAudioDevice::GetMainDevice()))
+	{
+		NullDevice->SetRecordsRequests(false);
 	}
 
 	Engine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass(), FName(TEXT("GameEngine")));

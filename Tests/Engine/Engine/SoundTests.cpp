@@ -244,6 +244,28 @@ TEST_F(Sound, PlaySoundAtLocationReachesTheDeviceWithItsArguments)
 	EXPECT_EQ(Audio->CountPlayed(Wave), 2);
 }
 
+TEST_F(Sound, ANullDeviceToldNotToRecordKeepsNoneOfTheRequests)
+{
+	// A running game's null device: a long fight plays thousands of sounds a minute, and none is kept.
+	USoundWave* Wave = NewObject<USoundWave>(GetTransientPackage(), USoundWave::StaticClass());
+	UGameplayStatics::PlaySoundAtLocation(Pawn, Wave, FVector(1.f, 2.f, 3.f));
+	ASSERT_TRUE(Audio->RecordsRequests()) << "tests read the record by default";
+	ASSERT_EQ(Audio->GetPlayedSounds().Num(), 1);
+
+	Audio->SetRecordsRequests(false);
+	EXPECT_TRUE(Audio->GetPlayedSounds().IsEmpty()) << "what was kept goes too";
+	for (int32 Index = 0; Index < 100; ++Index)
+	{
+		UGameplayStatics::PlaySoundAtLocation(Pawn, Wave, FVector(1.f, 2.f, 3.f));
+	}
+	EXPECT_TRUE(Audio->GetPlayedSounds().IsEmpty());
+	EXPECT_EQ(Audio->CountPlayed(Wave), 0);
+
+	Audio->SetRecordsRequests(true);
+	UGameplayStatics::PlaySound2D(Pawn, Wave);
+	EXPECT_EQ(Audio->GetPlayedSounds().Num(), 1);
+}
+
 TEST(AudioDevice, VolumeAndPanFollowTheListener)
 {
 	FHeadlessEngine::StartupObjectSystem();
