@@ -12,6 +12,7 @@
 #include "NearestEnemyGunner.h"
 #include "TestProjectRoot.h"
 #include "UObject/UObjectIterator.h"
+#include "WorldDigest.h"
 #include "WorldFixture.h"
 #include "goals/AIGoal.h"
 
@@ -219,13 +220,7 @@ FDemoRunResult PlayDemo(int32 Frames, const FScriptedInput* Timeline = nullptr)
 	}
 	Engine.GetEngine()->ProcessInputHook = nullptr;
 
-	for (TActorIterator<AActor> It(Engine.GetWorld()); It; ++It)
-	{
-		const FVector Location = It->GetActorLocation();
-		const FRotator Rotation = It->GetActorRotation();
-		Result.Digest += FString::Printf(TEXT("%s %s %a %a %a %a %a %a\n"), *It->GetClass()->GetName(), *It->GetName(), double(Location.X),
-			double(Location.Y), double(Location.Z), double(Rotation.Pitch), double(Rotation.Yaw), double(Rotation.Roll));
-	}
+	Result.Digest = FWorldDigest::DescribeActors(Engine.GetWorld());
 	Engine.CollectGarbageNow();
 	Result.ObjectsAtEnd = CountObjects();
 	Result.ActorsAtEnd = Engine.GetActorsOf<AActor>().Num();
