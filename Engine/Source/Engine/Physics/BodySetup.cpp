@@ -5,6 +5,9 @@
 #include "Physics/PhysicsLog.h"
 #include "Physics/Private/BodySetupCookedData.h"
 
+#include <cstring>
+#include <unordered_set>
+
 REGISTER_ENUM(ECollisionTraceFlag, "/Script/Engine",
 	{"CTF_UseDefault", "CTF_UseSimpleAndComplex", "CTF_UseSimpleAsComplex", "CTF_UseComplexAsSimple"});
 
@@ -16,6 +19,34 @@ REGISTER_CLASS(UBodySetup, "/Script/Engine", CLASS_None)
 	Builder.Property("bDoubleSidedGeometry", &UBodySetup::bDoubleSidedGeometry, CPF_Edit);
 	Builder.Property("BodySetupGuid", &UBodySetup::BodySetupGuid);
 	Builder.Property("bHasCookedCollisionData", &UBodySetup::bHasCookedCollisionData);
+}
+
+namespace
+{
+// A point by the bits of its coordinates: only points that are the same in every bit are one.
+static_assert(sizeof(btScalar) == sizeof(uint32), "single precision Bullet");
+struct FPointBits
+{
+	uint32 Bits[3];
+
+	explicit FPointBits(const btVector3& Point)
+	{
+		for (int32 Axis = 0; Axis < 3; ++Axis)
+		{
+			const btScalar Value = Point[Axis];
+			std::memcpy(&Bits[Axis], &Value, sizeof(uint32));
+		}
+	}
+	bool operator==(const FPointBits& Other) const { return std::memcmp(Bits, Other.Bits, sizeof(Bits)) == 0; }
+};
+
+struct FPointBitsHash
+{
+	size_t operator()(const FPointBits& Point) const
+	{
+		return (size_t(Point.Bits[0]) * 0x9E3779B97F4A7C15ull) ^ (size_t(Point.Bits[1]) * 0xC2B2AE3D27D4EB4Full) ^ size_t(Point.Bits[2]);
+	}
+};
 }
 
 UBodySetup::UBodySetup()
@@ -36,6 +67,19 @@ void UBodySetup::ClearPhysicsMeshes()
 int32 UBodySetup::GetNumCookedConvexElems() const
 {
 	return CookedData ? int32(CookedData->Convexes.size()) : 0;
+}
+
+int32 UBodySetup::GetNumCookedConvexPoints() const
+{
+	size_t Count = 0;
+	if (CookedData)
+	{
+		for (const FBodySetupCookedData::FConvexPoints& Convex : CookedData->Convexes)
+		{
+			Count += Convex.Points.size();
+		}
+	}
+	return int32(Count);
 }
 
 int32 UBodySetup::GetNumCookedTriangles() const
@@ -126,9 +170,17 @@ void UBodySetup::CreatePhysicsMeshes()
 		}
 		FBodySetupCookedData::FConvexPoints Convex;
 		Convex.Points.reserve(size_t(Elem.VertexData.Num()));
+		// Hulls often come as triangle lists that name each corner several times: a repeated point adds
+		// nothing to the hull but costs every support query. The first of each is kept, in order, so
+		// that queries pick the very same points as before.
+		std::unordered_set<FPointBits, FPointBitsHash> Seen;
 		for (const FVector& V : Elem.VertexData)
 		{
-			Convex.Points.push_back(ToBtPosition(Elem.Transform.TransformPosition(V)));
+			const btVector3 Point = ToBtPosition(Elem.Transform.TransformPosition(V));
+			if (Seen.insert(FPointBits(Point)).second)
+			{
+				Convex.Points.push_back(Point);
+			}
 		}
 		Cooked->Convexes.push_back(std::move(Convex));
 	}

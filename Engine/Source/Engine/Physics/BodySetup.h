@@ -45,6 +45,8 @@ public:
 
 	// What the last cooking produced.
 	int32 GetNumCookedConvexElems() const;
+	// Points of all cooked convex elements; a point given more than once counts once.
+	int32 GetNumCookedConvexPoints() const;
 	int32 GetNumCookedTriangles() const;
 	bool HasCookedTriMesh() const { return GetNumCookedTriangles() > 0; }
 

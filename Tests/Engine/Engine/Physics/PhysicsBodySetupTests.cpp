@@ -230,3 +230,67 @@ TEST_F(PhysicsBodySetup, AnEmptyBodySetupMakesNoBody)
 	Provider->bContains = false;
 	EXPECT_FALSE(AddBody().IsValidBodyInstance());
 }
+
+TEST_F(PhysicsBodySetup, AHullGivenAsTrianglesIsCookedFromItsDistinctPointsAndAnswersAsThoseDo)
+{
+	// A crate's hull as a list of its twelve triangles names each corner several times; one corner is
+	// also given a hair's breadth apart, which makes it a point of its own.
+	const FVector Corners[8] = {FVector(-50.f, -50.f, 0.f), FVector(50.f, -50.f, 0.f), FVector(50.f, 50.f, 0.f), FVector(-50.f, 50.f, 0.f),
+		FVector(-50.f, -50.f, 100.f), FVector(50.f, -50.f, 100.f), FVector(49.998844f, 50.001156f, 100.00115f),
+		FVector(-50.f, 50.f, 100.f)};
+	const int32 Triangles[12][3] = {
+		{0, 1, 2}, {0, 2, 3}, {4, 6, 5}, {4, 7, 6}, {0, 5, 1}, {0, 4, 5}, {1, 6, 2}, {1, 5, 6}, {2, 7, 3}, {2, 6, 7}, {3, 4, 0}, {3, 7, 4}};
+	FKConvexElem Listed;
+	for (const auto& Triangle : Triangles)
+	{
+		for (const int32 Corner : Triangle)
+		{
+			Listed.VertexData.Add(Corners[Corner]);
+		}
+	}
+	Listed.VertexData.Add(FVector(50.f, 50.f, 100.f));
+	Listed.UpdateElemBox();
+	FKConvexElem Distinct;
+	for (const FVector& Corner : Corners)
+	{
+		Distinct.VertexData.Add(Corner);
+	}
+	Distinct.VertexData.Add(FVector(50.f, 50.f, 100.f));
+	Distinct.UpdateElemBox();
+	Provider->bContains = false;
+
+	struct FAnswers
+	{
+		FHitResult Trace;
+		FHitResult Sweep;
+		FHitResult Floor;
+	};
+	auto Answer = [this](const FKConvexElem& Hull, int32 ExpectedPoints)
+	{
+		Bodies.clear();
+		Setup->AggGeom.ConvexElems.Empty();
+		Setup->AggGeom.ConvexElems.Add(Hull);
+		Setup->InvalidatePhysicsData();
+		AddBody();
+		EXPECT_EQ(Setup->GetNumCookedConvexPoints(), ExpectedPoints);
+		FAnswers Out;
+		const FCollisionQueryParams Params(FName(TEXT("Test")), false);
+		Scene.LineTraceSingleByChannel(Out.Trace, FVector(-300.f, 10.f, 170.f), FVector(300.f, -20.f, 20.f), ECC_Visibility, Params);
+		Scene.SweepSingleByChannel(Out.Sweep, FVector(-300.f, 30.f, 60.f), FVector(300.f, 30.f, 80.f), FQuat::Identity, ECC_Visibility,
+			FCollisionShape::MakeCapsule(34.f, 88.f), Params);
+		Scene.SweepSingleByChannel(Out.Floor, FVector(40.f, 45.f, 200.f), FVector(40.f, 45.f, 150.f), FQuat::Identity, ECC_Visibility,
+			FCollisionShape::MakeCapsule(34.f, 88.f), Params);
+		return Out;
+	};
+	const FAnswers FromList = Answer(Listed, 9);
+	const FAnswers FromCorners = Answer(Distinct, 9);
+	for (const auto& [List, Corner] : {std::pair(FromList.Trace, FromCorners.Trace), std::pair(FromList.Sweep, FromCorners.Sweep),
+			 std::pair(FromList.Floor, FromCorners.Floor)})
+	{
+		EXPECT_TRUE(List.bBlockingHit);
+		EXPECT_EQ(List.Time, Corner.Time);
+		EXPECT_EQ(List.ImpactPoint, Corner.ImpactPoint);
+		EXPECT_EQ(List.ImpactNormal, Corner.ImpactNormal);
+		EXPECT_EQ(List.Normal, Corner.Normal);
+	}
+}
