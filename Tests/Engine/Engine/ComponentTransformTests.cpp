@@ -57,6 +57,23 @@ TEST_F(ComponentTransform, ChildrenFollowTheirParentWhenItMovesTurnsAndScales)
 	EXPECT_NEAR(Child->GetComponentRotation().Yaw, 90.f, 1e-3f);
 }
 
+TEST_F(ComponentTransform, ARelativeRotationWrittenDirectlyTurnsTheComponentAtItsNextUpdate)
+{
+	// Maps and code write RelativeRotation as a value; each new value, however small, must count.
+	MakeChain();
+	const float Yaws[] = {90.f, 90.f, 90.0001f, -90.f, 0.f};
+	for (const float Yaw : Yaws)
+	{
+		SCOPED_TRACE(testing::Message() << "yaw " << Yaw);
+		Child->RelativeRotation = FRotator(0.f, Yaw, 0.f);
+		Child->UpdateComponentToWorld();
+		EXPECT_EQ(Child->GetComponentQuat(), FRotator(0.f, Yaw, 0.f).Quaternion());
+		ExpectNear(Grandchild->GetComponentLocation(), FVector(10.f, 0.f, 5.f), "grandchild on the turning axis");
+	}
+	Child->SetRelativeLocation(FVector(10.f, 0.f, 0.f)); // no change: the last value stays
+	EXPECT_EQ(Child->GetComponentQuat(), FRotator(0.f, 0.f, 0.f).Quaternion());
+}
+
 TEST_F(ComponentTransform, AbsoluteFlagsIgnoreTheParentsPart)
 {
 	MakeChain();

@@ -5,6 +5,8 @@
 #include "Physics/HitResult.h"
 #include "UObject/Reflection.h"
 
+#include <cstring>
+
 REGISTER_CLASS(USceneComponent, "/Script/Engine", CLASS_None)
 {
 	Builder.Property("RelativeLocation", &USceneComponent::RelativeLocation, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
@@ -204,7 +206,20 @@ AActor* USceneComponent::GetAttachmentRootActor() const
 
 FTransform USceneComponent::GetRelativeTransform() const
 {
-	return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D);
+	return FTransform(GetRelativeRotationQuat(), RelativeLocation, RelativeScale3D);
+}
+
+const FQuat& USceneComponent::GetRelativeRotationQuat() const
+{
+	// NOTE: RelativeRotation is a public property that maps and code write directly, so the cache is
+	// checked against it rather than told of changes.
+	if (!bRelativeQuatCached || std::memcmp(&CachedRelativeRotator, &RelativeRotation, sizeof(FRotator)) != 0)
+	{
+		CachedRelativeRotator = RelativeRotation;
+		CachedRelativeQuat = RelativeRotation.Quaternion();
+		bRelativeQuatCached = true;
+	}
+	return CachedRelativeQuat;
 }
 
 FTransform USceneComponent::CalcNewComponentToWorld(const FTransform& NewRelativeTransform) const

@@ -183,5 +183,12 @@ protected:
 
 private:
 	void PropagateTransformUpdate(EUpdateTransformFlags UpdateTransformFlags, ETeleportType Teleport);
+	// RelativeRotation as a quaternion, made again only when the rotator differs in any bit from the one
+	// it was made from: most components never turn against their parent, but move with it every frame.
+	const FQuat& GetRelativeRotationQuat() const;
 	void ApplyAttachmentRules(const FAttachmentTransformRules& AttachmentRules, const FTransform& OldWorld);
+
+	mutable FRotator CachedRelativeRotator;
+	mutable FQuat CachedRelativeQuat;
+	mutable bool bRelativeQuatCached = false;
 };
