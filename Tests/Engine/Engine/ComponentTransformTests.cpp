@@ -74,6 +74,20 @@ TEST_F(ComponentTransform, ARelativeRotationWrittenDirectlyTurnsTheComponentAtIt
 	EXPECT_EQ(Child->GetComponentQuat(), FRotator(0.f, 0.f, 0.f).Quaternion());
 }
 
+TEST_F(ComponentTransform, ANativeSubclassListsEachAttachedComponentOnceAmongItsParentsChildren)
+{
+	const ATestDerivedSceneActor* Default = GetDefault<ATestDerivedSceneActor>();
+	const ATestDerivedSceneActor* Spawned = Spawn<ATestDerivedSceneActor>(FVector(0.f, 0.f, 0.f));
+	for (const ATestDerivedSceneActor* Actor : {Default, Spawned})
+	{
+		SCOPED_TRACE(Actor == Default ? "default object" : "spawned");
+		ASSERT_EQ(Actor->Root->GetNumChildrenComponents(), 1);
+		EXPECT_EQ(Actor->Root->GetChildComponent(0), Actor->Box);
+		ASSERT_EQ(Actor->Box->GetNumChildrenComponents(), 1);
+		EXPECT_EQ(Actor->Box->GetChildComponent(0), Actor->Marker);
+	}
+}
+
 TEST_F(ComponentTransform, AbsoluteFlagsIgnoreTheParentsPart)
 {
 	MakeChain();

@@ -165,6 +165,17 @@ ATestSceneActor::ATestSceneActor()
 	Box->SetCollisionProfileName(FName(TEXT("NoCollision")));
 }
 
+REGISTER_CLASS(ATestDerivedSceneActor, "/Script/EngineTests", CLASS_None)
+{
+	Builder.Property("Marker", &ATestDerivedSceneActor::Marker);
+}
+
+ATestDerivedSceneActor::ATestDerivedSceneActor()
+{
+	Marker = CreateDefaultSubobject<USceneComponent>(FName(TEXT("Marker")));
+	Marker->SetupAttachment(Box);
+}
+
 REGISTER_CLASS(ATestPawn, "/Script/EngineTests", CLASS_None)
 {
 	Builder.Property("Root", &ATestPawn::Root);

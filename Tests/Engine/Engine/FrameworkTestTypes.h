@@ -104,6 +104,18 @@ public:
 	UPROPERTY() int32 Count = 0;
 };
 
+// A native subclass of the scene actor, as a game's character derives from the engine's: its default
+// object is made from its base's, and it adds a "Marker" under the box.
+UCLASS()
+class ATestDerivedSceneActor : public ATestSceneActor
+{
+	GENERATED_CLASS(ATestDerivedSceneActor, ATestSceneActor)
+public:
+	ATestDerivedSceneActor();
+
+	UPROPERTY() USceneComponent* Marker = nullptr;
+};
+
 // A pawn with a root and a logging life.
 UCLASS()
 class ATestPawn : public APawn

@@ -52,6 +52,10 @@ void USceneComponent::SetupAttachment(USceneComponent* InParent, FName InSocketN
 	AttachSocketName = InSocketName;
 	if (InParent)
 	{
+		// A parent made from a template (a native subclass's default object is made from its base's)
+		// comes with the template's children, which instancing would turn into this very child once
+		// more: only components attached to this parent stay listed.
+		InParent->AttachChildren.RemoveAll([InParent](const USceneComponent* Child) { return !Child || Child->AttachParent != InParent; });
 		InParent->AttachChildren.AddUnique(this);
 	}
 }
