@@ -133,7 +133,10 @@ void FTickTaskManager::RunTickGroup(ETickingGroup Group)
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		FTickFunction* Function = TickFunctions[Index];
-		if (Function && EffectiveGroup(Function, 0) == Group)
+		// Execute turns away what already ran this frame or is disabled, and no prerequisite puts a
+		// function in a group before its own: those are passed over before their prerequisites are read.
+		if (Function && Function->LastTickedFrame != FrameCounter && Function->bTickEnabled && Function->TickGroup <= Group &&
+			EffectiveGroup(Function, 0) == Group)
 		{
 			Execute(Function, Group, 0);
 		}
