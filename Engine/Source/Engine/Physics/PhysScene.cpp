@@ -46,6 +46,57 @@ namespace
 constexpr btScalar StartFractionTolerance = btScalar(1e-4);
 // Deeper than this (metres) counts as overlapping; touching does not.
 constexpr btScalar OverlapTolerance = btScalar(1e-4);
+// The broad phase hands over every body whose (padded) tree box a query's box meets; a body whose own
+// box, grown by this much (metres), lies clear of the query cannot be hit by it, and is passed over
+// before its exact test. The pad is far beyond the tolerances of Bullet's tests.
+constexpr btScalar CullPad = btScalar(0.01);
+
+bool BoxesMeet(const btBroadphaseProxy* Proxy, const btVector3& Min, const btVector3& Max)
+{
+	for (int Axis = 0; Axis < 3; ++Axis)
+	{
+		if (Proxy->m_aabbMin[Axis] - CullPad > Max[Axis] || Proxy->m_aabbMax[Axis] + CullPad < Min[Axis])
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+// Where (as a fraction of From to To) a segment enters a body's box grown by the pad; above 1 when
+// it misses the box.
+btScalar SegmentEntry(const btBroadphaseProxy* Proxy, const btVector3& From, const btVector3& To)
+{
+	btScalar Enter = 0;
+	btScalar Exit = 1;
+	for (int Axis = 0; Axis < 3; ++Axis)
+	{
+		const btScalar Lo = Proxy->m_aabbMin[Axis] - CullPad;
+		const btScalar Hi = Proxy->m_aabbMax[Axis] + CullPad;
+		const btScalar Delta = To[Axis] - From[Axis];
+		if (btFabs(Delta) < btScalar(1e-12))
+		{
+			if (From[Axis] < Lo || From[Axis] > Hi)
+			{
+				return 2;
+			}
+			continue;
+		}
+		btScalar T0 = (Lo - From[Axis]) / Delta;
+		btScalar T1 = (Hi - From[Axis]) / Delta;
+		if (T0 > T1)
+		{
+			std::swap(T0, T1);
+		}
+		Enter = btMax(Enter, T0);
+		Exit = btMin(Exit, T1);
+		if (Enter > Exit)
+		{
+			return 2;
+		}
+	}
+	return Enter;
+}
 
 // Which bodies a query sees and with which response.
 struct FQueryFilter
@@ -146,17 +197,22 @@ struct FRayCallback : public btCollisionWorld::RayResultCallback
 {
 	const FQueryFilter& Filter;
 	FHitCollector& Collector;
+	btVector3 From;
+	btVector3 To;
 	btVector3 Direction;
 
-	FRayCallback(const FQueryFilter& InFilter, FHitCollector& InCollector, const btVector3& From, const btVector3& To)
-		: Filter(InFilter), Collector(InCollector), Direction(To - From)
+	FRayCallback(const FQueryFilter& InFilter, FHitCollector& InCollector, const btVector3& InFrom, const btVector3& InTo)
+		: Filter(InFilter), Collector(InCollector), From(InFrom), To(InTo), Direction(InTo - InFrom)
 	{
 		m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
 	}
 
 	bool needsCollision(btBroadphaseProxy* Proxy) const override
 	{
-		return Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
+		// Only hits nearer than the nearest one kept so far are taken: a body the ray reaches no sooner
+		// cannot give one.
+		return SegmentEntry(Proxy, From, To) < m_closestHitFraction &&
+			Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
 	}
 
 	btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
@@ -198,11 +254,18 @@ struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
 	const FQueryFilter& Filter;
 	FHitCollector& Collector;
 
-	FSweepCallback(const FQueryFilter& InFilter, FHitCollector& InCollector) : Filter(InFilter), Collector(InCollector) {}
+	btVector3 SweptMin; // the box the shape passes through
+	btVector3 SweptMax;
+
+	FSweepCallback(const FQueryFilter& InFilter, FHitCollector& InCollector, const btVector3& InSweptMin, const btVector3& InSweptMax)
+		: Filter(InFilter), Collector(InCollector), SweptMin(InSweptMin), SweptMax(InSweptMax)
+	{
+	}
 
 	bool needsCollision(btBroadphaseProxy* Proxy) const override
 	{
-		return Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
+		return BoxesMeet(Proxy, SweptMin, SweptMax) &&
+			Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
 	}
 
 	btScalar addSingleResult(btCollisionWorld::LocalConvexResult& Result, bool bNormalInWorldSpace) override
@@ -233,15 +296,20 @@ struct FContactCallback : public btCollisionWorld::ContactResultCallback
 	const btCollisionObject* Probe;
 	FHitCollector& Collector;
 
+	btVector3 ProbeMin;
+	btVector3 ProbeMax;
+
 	FContactCallback(const FQueryFilter& InFilter, const btCollisionObject* InProbe, FHitCollector& InCollector)
 		: Filter(InFilter), Probe(InProbe), Collector(InCollector)
 	{
+		Probe->getCollisionShape()->getAabb(Probe->getWorldTransform(), ProbeMin, ProbeMax);
 	}
 
 	bool needsCollision(btBroadphaseProxy* Proxy) const override
 	{
+		// Only overlaps deeper than a touch count, which a body clear of the probe's box cannot have.
 		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-		return Object != Probe && Filter.Evaluate(Object) != ECR_Ignore;
+		return Object != Probe && BoxesMeet(Proxy, ProbeMin, ProbeMax) && Filter.Evaluate(Object) != ECR_Ignore;
 	}
 
 	btScalar addSingleResult(
@@ -437,7 +505,13 @@ void RunSweep(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollec
 	const btTransform To = ToBtTransform(End, Rot) * Offset;
 	if (!IsZeroLength(Start, End))
 	{
-		FSweepCallback Callback(Filter, Collector);
+		// The shape keeps its rotation along the sweep, so its boxes at both ends span its path.
+		btVector3 SweptMin, SweptMax, EndMin, EndMax;
+		Shape->getAabb(From, SweptMin, SweptMax);
+		Shape->getAabb(To, EndMin, EndMax);
+		SweptMin.setMin(EndMin);
+		SweptMax.setMax(EndMax);
+		FSweepCallback Callback(Filter, Collector, SweptMin, SweptMax);
 		Impl.World->convexSweepTest(Shape, From, To, Callback);
 	}
 	// Bullet's sweep does not tell a start inside a body from a touch: look closer only when it

@@ -138,3 +138,46 @@ TEST_F(PhysicsSceneSweeps, OverlapTestsTellBlockersFromOverlappersAndIgnoreTouch
 	ASSERT_EQ(Overlaps.Num(), 2);
 	EXPECT_NE(Overlaps[0].bBlockingHit, Overlaps[1].bBlockingHit);
 }
+
+TEST_F(PhysicsSceneSweeps, AmongManyBodiesQueriesFromEitherEndAnswerWithTheNearestAndTheDeepest)
+{
+	// A row of boxes along X with spheres beside it, so that the broad phase hands over bodies both
+	// nearer and farther than the answer, in whatever order its tree holds them.
+	for (int32 Index = 1; Index <= 12; ++Index)
+	{
+		AddBox(FVector(100.f * Index, 0.f, 0.f), 20.f);
+		AddShape(FCollisionShape::MakeSphere(15.f), FVector(100.f * Index + 50.f, 40.f, 0.f));
+	}
+	struct FCase
+	{
+		const char* What;
+		FVector Start;
+		FVector End;
+		float TraceX;   // the face the line stops at
+		float SweepX;   // the centre of a sphere of radius 10 when it stops
+		FVector FarBox; // the box at the far end
+	};
+	const FCase Cases[] = {
+		{"along +X", FVector(0.f, 0.f, 0.f), FVector(1300.f, 0.f, 0.f), 80.f, 70.f, FVector(1200.f, 0.f, 0.f)},
+		{"along -X", FVector(1300.f, 0.f, 0.f), FVector(0.f, 0.f, 0.f), 1220.f, 1230.f, FVector(100.f, 0.f, 0.f)},
+		{"along +X from the middle", FVector(630.f, 0.f, 0.f), FVector(1300.f, 0.f, 0.f), 680.f, 670.f, FVector(1200.f, 0.f, 0.f)},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		FHitResult Hit;
+		ASSERT_TRUE(Scene.LineTraceSingleByChannel(Hit, Case.Start, Case.End, ECC_Visibility));
+		EXPECT_NEAR(Hit.Location.X, Case.TraceX, 0.1f);
+		ASSERT_TRUE(
+			Scene.SweepSingleByChannel(Hit, Case.Start, Case.End, FQuat::Identity, ECC_Visibility, FCollisionShape::MakeSphere(10.f)));
+		EXPECT_NEAR(Hit.Location.X, Case.SweepX, 0.3f);
+		EXPECT_FALSE(Hit.bStartPenetrating);
+
+		// A sweep that starts inside the box at the far end: it says so, with the way out of the box.
+		const FVector Inside = Case.FarBox + FVector(0.f, 5.f, 0.f);
+		ASSERT_TRUE(Scene.SweepSingleByChannel(
+			Hit, Inside, Inside + FVector(0.f, 0.f, 1.f), FQuat::Identity, ECC_Visibility, FCollisionShape::MakeSphere(34.f)));
+		EXPECT_TRUE(Hit.bStartPenetrating);
+		EXPECT_NEAR(Hit.PenetrationDepth, 49.f, 0.5f); // 15 to the box's side, and the radius
+	}
+}
