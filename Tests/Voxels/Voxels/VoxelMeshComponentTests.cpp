@@ -219,6 +219,24 @@ TEST_F(VoxelMeshComponent, LocalBoundsCoverEveryActiveVertexOfEverySection)
 	}
 }
 
+TEST_F(VoxelMeshComponent, AnAnimationsFramesGiveTheirOwnBoundsEachTimeTheyAreShownAndNewSectionsTheirs)
+{
+	UVoxelMesh* Standing = TwoPointMesh();
+	UVoxelMesh* Crouching = MakeSectionedMesh({MakeSection({FVector(-10, 0, 0), FVector(10, 20, 30)}, {0, 1, 0})});
+	const FBoxSphereBounds StandingBounds(FVector(100, 50, 25), FVector(100, 50, 25), 114.564f);
+	const FBoxSphereBounds CrouchingBounds(FVector(0, 10, 15), FVector(10, 10, 15), std::sqrt(425.f));
+	for (UVoxelMesh* Frame : {Standing, Crouching, Standing, Crouching})
+	{
+		Component->SetVoxelMesh(Frame);
+		EXPECT_TRUE(SameBounds(Component->GetLocalBounds(), Frame == Standing ? StandingBounds : CrouchingBounds));
+	}
+
+	// An asset given new sections gives their bounds to whatever shows it next.
+	Standing->SetDefaultMeshSections({MakeSection({FVector(0, 0, 0), FVector(2, 2, 2)}, {0, 1, 0})});
+	Component->SetVoxelMesh(Standing);
+	EXPECT_TRUE(SameBounds(Component->GetLocalBounds(), FBoxSphereBounds(FVector(1, 1, 1), FVector(1, 1, 1), std::sqrt(3.f))));
+}
+
 TEST_F(VoxelMeshComponent, CalcBoundsScalesExtentAndRadiusByBoundsScaleButNotTheOrigin)
 {
 	Component->SetVoxelMesh(TwoPointMesh());

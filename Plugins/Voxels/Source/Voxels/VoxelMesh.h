@@ -50,6 +50,9 @@ public:
 
 	const TArray<UMaterialInterface*>& GetMaterials() const { return Materials; }
 	const TArray<FVoxelMeshSection>& GetDefaultMeshSections() const { return DefaultMeshSections; }
+	// The corners of the box round every vertex of DefaultMeshSections, made on the first call (an
+	// animation shows each of its frames many times); false with no vertex at all.
+	bool GetDefaultSectionsBox(FVector& OutMin, FVector& OutMax) const;
 	const FKConvexElem& GetDefaultConvexHull() const { return DefaultConvexHull; }
 	const FVector& GetRootAnchor() const { return RootAnchor; }
 	const FVector& GetRootOffset() const { return RootOffset; }
@@ -97,4 +100,8 @@ private:
 	UPROPERTY() TMap<uint8, FVoxelColor> ImportedPalette;
 
 	TRefCountPtr<FVoxelMeshRenderData> RenderData; // none until a proxy first shows the asset; not saved
+	mutable FVector SectionsMin;                   // GetDefaultSectionsBox's answer, once made
+	mutable FVector SectionsMax;
+	mutable bool bSectionsBoxMade = false;
+	mutable bool bSectionsHaveVertices = false;
 };

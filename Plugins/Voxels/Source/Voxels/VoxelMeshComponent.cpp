@@ -81,13 +81,20 @@ void UVoxelMeshComponent::UpdateLocalBounds()
 	FVector Min(BIG_NUMBER, BIG_NUMBER, BIG_NUMBER);
 	FVector Max(-BIG_NUMBER, -BIG_NUMBER, -BIG_NUMBER);
 	bool bAnyVertex = false;
-	for (const FVoxelMeshSection& Section : GetActiveSections())
+	if (!bIsMeshModified)
 	{
-		for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
+		bAnyVertex = VoxelMesh->GetDefaultSectionsBox(Min, Max);
+	}
+	else
+	{
+		for (const FVoxelMeshSection& Section : MeshSections)
 		{
-			Min = Min.ComponentMin(Vertex.Position);
-			Max = Max.ComponentMax(Vertex.Position);
-			bAnyVertex = true;
+			for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
+			{
+				Min = Min.ComponentMin(Vertex.Position);
+				Max = Max.ComponentMax(Vertex.Position);
+				bAnyVertex = true;
+			}
 		}
 	}
 	if (bAnyVertex)
