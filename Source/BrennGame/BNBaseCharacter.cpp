@@ -135,7 +135,9 @@ bool ABNBaseCharacter::TestLocationLineOfSight(const FVector& Location, AActor* 
 	{
 		return false;
 	}
-	const FCollisionQueryParams Params(FName(TEXT("ABNBaseCharacter::TestLocationLineOfSight")), false, this);
+	// Looked up in the name table once: every fighter traces twice a sight check, many times a frame.
+	static const FName TraceTag(TEXT("ABNBaseCharacter::TestLocationLineOfSight"));
+	const FCollisionQueryParams Params(TraceTag, false, this);
 	FHitResult Hit;
 	if (!World->LineTraceSingleByChannel(Hit, Eye, Location, ECC_GameTraceChannel1, Params))
 	{

@@ -234,7 +234,9 @@ bool UPrimitiveComponent::MoveComponentImpl(
 
 	const FVector Start = GetComponentLocation();
 	const FVector End = Start + Delta;
-	FCollisionQueryParams Params(FName(TEXT("MoveComponent")), false, GetOwner());
+	// The tag is looked up in the name table once, not on every sweep of a move.
+	static const FName MoveTag(TEXT("MoveComponent"));
+	FCollisionQueryParams Params(MoveTag, false, GetOwner());
 	Params.AddIgnoredActors(MoveIgnoreActors);
 	Params.AddIgnoredComponents(MoveIgnoreComponents);
 

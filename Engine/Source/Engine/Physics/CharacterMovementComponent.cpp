@@ -420,7 +420,9 @@ void UCharacterMovementComponent::FindFloor(const FVector& CapsuleLocation, FFin
 	const float HalfHeight = CapsuleHalfHeight();
 	const float Reach = MaxStepHeight + MaxFloorDist;
 
-	FCollisionQueryParams Params(FName(TEXT("FindFloor")), false, UpdatedPrimitive->GetOwner());
+	// The tag is looked up in the name table once, not on every floor check.
+	static const FName FindFloorTag(TEXT("FindFloor"));
+	FCollisionQueryParams Params(FindFloorTag, false, UpdatedPrimitive->GetOwner());
 	Params.AddIgnoredComponent(UpdatedPrimitive);
 	Params.AddIgnoredActors(UpdatedPrimitive->MoveIgnoreActors);
 	const FCollisionResponseParams Responses(UpdatedPrimitive->GetCollisionResponseToChannels());

@@ -111,7 +111,9 @@ bool UMovementComponent::MoveUpdatedComponent(
 	FPhysScene* Scene = World ? World->GetPhysicsScene() : nullptr;
 	if (bSweep && UpdatedPrimitive && Scene && !Delta.IsNearlyZero(1.e-6f))
 	{
-		FCollisionQueryParams Params(FName(TEXT("MoveComponent")), false);
+		// The tag is looked up in the name table once, not on every move.
+		static const FName MoveTag(TEXT("MoveComponent"));
+		FCollisionQueryParams Params(MoveTag, false);
 		Params.AddIgnoredActors(UpdatedPrimitive->MoveIgnoreActors);
 		Params.AddIgnoredComponents(UpdatedPrimitive->MoveIgnoreComponents);
 		FHitResult SweepHit;
@@ -158,7 +160,8 @@ bool UMovementComponent::ResolvePenetration(const FVector& ProposedAdjustment, c
 	{
 		return false;
 	}
-	FCollisionQueryParams Params(FName(TEXT("ResolvePenetration")), false);
+	static const FName ResolveTag(TEXT("ResolvePenetration"));
+	FCollisionQueryParams Params(ResolveTag, false);
 	Params.AddIgnoredActors(UpdatedPrimitive->MoveIgnoreActors);
 	const FVector Start = UpdatedComponent->GetComponentLocation();
 
