@@ -249,6 +249,25 @@ struct FRayCallback : public btCollisionWorld::RayResultCallback
 	}
 };
 
+// Seen from above, how near a capsule's axis comes to another capsule's axis while the first moves by
+// Delta: never nearer than the returned distance (metres). Each axis is taken as the point its centre
+// makes in the ground plane, less the part of its half length that the axis's tilt lays out flat.
+btScalar CapsuleAxesNearestFromAbove(
+	const btCapsuleShape* Moving, const btTransform& From, const btVector3& Delta, const btCapsuleShape* Other, const btTransform& OtherAt)
+{
+	const btVector3 MovingAxis = From.getBasis().getColumn(Moving->getUpAxis());
+	const btVector3 OtherAxis = OtherAt.getBasis().getColumn(Other->getUpAxis());
+	const btScalar Slack = Moving->getHalfHeight() * btSqrt(MovingAxis.x() * MovingAxis.x() + MovingAxis.y() * MovingAxis.y()) +
+		Other->getHalfHeight() * btSqrt(OtherAxis.x() * OtherAxis.x() + OtherAxis.y() * OtherAxis.y());
+	const btScalar ToX = OtherAt.getOrigin().x() - From.getOrigin().x();
+	const btScalar ToY = OtherAt.getOrigin().y() - From.getOrigin().y();
+	const btScalar Length2 = Delta.x() * Delta.x() + Delta.y() * Delta.y();
+	const btScalar Along = Length2 > btScalar(0) ? btClamped((ToX * Delta.x() + ToY * Delta.y()) / Length2, btScalar(0), btScalar(1)) : 0;
+	const btScalar GapX = ToX - Delta.x() * Along;
+	const btScalar GapY = ToY - Delta.y() * Along;
+	return btSqrt(GapX * GapX + GapY * GapY) - Slack;
+}
+
 struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
 {
 	const FQueryFilter& Filter;
@@ -256,16 +275,40 @@ struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
 
 	btVector3 SweptMin; // the box the shape passes through
 	btVector3 SweptMax;
+	const btCapsuleShape* SweptCapsule = nullptr; // the swept shape when it is a capsule
+	btTransform From;
+	btVector3 Delta;
 
-	FSweepCallback(const FQueryFilter& InFilter, FHitCollector& InCollector, const btVector3& InSweptMin, const btVector3& InSweptMax)
-		: Filter(InFilter), Collector(InCollector), SweptMin(InSweptMin), SweptMax(InSweptMax)
+	FSweepCallback(const FQueryFilter& InFilter, FHitCollector& InCollector, const btVector3& InSweptMin, const btVector3& InSweptMax,
+		const btConvexShape* Shape, const btTransform& InFrom, const btTransform& InTo)
+		: Filter(InFilter), Collector(InCollector), SweptMin(InSweptMin), SweptMax(InSweptMax), From(InFrom),
+		  Delta(InTo.getOrigin() - InFrom.getOrigin())
 	{
+		if (Shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
+		{
+			SweptCapsule = static_cast<const btCapsuleShape*>(Shape);
+		}
 	}
 
 	bool needsCollision(btBroadphaseProxy* Proxy) const override
 	{
-		return BoxesMeet(Proxy, SweptMin, SweptMax) &&
-			Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
+		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+		return BoxesMeet(Proxy, SweptMin, SweptMax) && !CapsulePassesClear(Object) && Filter.Evaluate(Object) != ECR_Ignore;
+	}
+
+	// Characters in a crowd stand within each other's boxes without touching: a capsule swept past an
+	// upright capsule whose axis stays farther than both radii (and the pad) cannot touch it.
+	bool CapsulePassesClear(const btCollisionObject* Object) const
+	{
+		const btCollisionShape* Shape = Object->getCollisionShape();
+		if (!SweptCapsule || Shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+		{
+			return false;
+		}
+		const btCapsuleShape* Other = static_cast<const btCapsuleShape*>(Shape);
+		const btScalar Reach = btMax(SweptCapsule->getRadius(), SweptCapsule->getMargin()) + btMax(Other->getRadius(), Other->getMargin()) +
+			CullPad;
+		return CapsuleAxesNearestFromAbove(SweptCapsule, From, Delta, Other, Object->getWorldTransform()) > Reach;
 	}
 
 	btScalar addSingleResult(btCollisionWorld::LocalConvexResult& Result, bool bNormalInWorldSpace) override
@@ -511,7 +554,7 @@ void RunSweep(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollec
 		Shape->getAabb(To, EndMin, EndMax);
 		SweptMin.setMin(EndMin);
 		SweptMax.setMax(EndMax);
-		FSweepCallback Callback(Filter, Collector, SweptMin, SweptMax);
+		FSweepCallback Callback(Filter, Collector, SweptMin, SweptMax, Shape, From, To);
 		Impl.World->convexSweepTest(Shape, From, To, Callback);
 	}
 	// Bullet's sweep does not tell a start inside a body from a touch: look closer only when it

@@ -112,6 +112,49 @@ TEST_F(PhysicsSceneSweeps, ASweepMissesWhatItOnlyGrazesPastAndSeesResponsesLikeA
 	EXPECT_NEAR(Hit.Location.X, 275.f, 0.3f);
 }
 
+TEST_F(PhysicsSceneSweeps, ACapsuleSweptPastAnotherCapsuleHitsExactlyWhenTheirRoundsMeet)
+{
+	struct FCase
+	{
+		const char* What;
+		FQuat TargetRotation;
+		FVector Start;
+		FVector End;
+		bool bHits;
+		FVector ExpectedLocation;
+	};
+	// Both capsules: radius 30, half height 90 (axes 60 long each way from the centre); the target at the
+	// origin. From above, upright axes must come within 60 of each other to touch.
+	const FQuat Upright = FQuat::Identity;
+	const FQuat Lying = FQuat(FVector(1.f, 0.f, 0.f), PI / 2.f); // its axis along Y
+	const float Beside = FMath::Sqrt(60.f * 60.f - 45.f * 45.f);
+	const FCase Cases[] = {
+		{"down past the corner of its box", Upright, FVector(45.f, 45.f, 300.f), FVector(45.f, 45.f, -300.f), false, FVector()},
+		{"down onto its rounded top", Upright, FVector(40.f, 40.f, 300.f), FVector(40.f, 40.f, -300.f), true,
+			FVector(40.f, 40.f, 60.f + 20.f + 60.f)},
+		{"along beside it", Upright, FVector(-300.f, 45.f, 0.f), FVector(300.f, 45.f, 0.f), true, FVector(-Beside, 45.f, 0.f)},
+		{"along, clear of it diagonally", Upright, FVector(-300.f, -210.f, 0.f), FVector(210.f, 300.f, 0.f), false, FVector()},
+		{"down onto one lying along its way", Lying, FVector(45.f, 45.f, 300.f), FVector(45.f, 45.f, -300.f), true,
+			FVector(45.f, 45.f, 60.f + Beside)},
+		{"starting inside it, going deeper", Upright, FVector(50.f, 0.f, 0.f), FVector(-300.f, 0.f, 0.f), true, FVector(50.f, 0.f, 0.f)},
+	};
+	const FCollisionShape Capsule = FCollisionShape::MakeCapsule(30.f, 90.f);
+	FVector Origin(0.f);
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		Origin.X += 2000.f; // each case its own target, far from the others
+		AddShape(Capsule, Origin, "BlockAll", Case.TargetRotation);
+		FHitResult Hit;
+		ASSERT_EQ(
+			Scene.SweepSingleByChannel(Hit, Origin + Case.Start, Origin + Case.End, FQuat::Identity, ECC_Visibility, Capsule), Case.bHits);
+		if (Case.bHits)
+		{
+			ExpectNear(Hit.Location, Origin + Case.ExpectedLocation, 0.3f);
+		}
+	}
+}
+
 TEST_F(PhysicsSceneSweeps, ASweepOfANearlyZeroShapeIsATrace)
 {
 	AddBox(FVector(500.f, 0.f, 0.f), 50.f);
