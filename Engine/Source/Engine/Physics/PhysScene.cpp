@@ -9,6 +9,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 void FPhysSceneImpl::AddBody(FBodyInstance* Body)
@@ -96,6 +97,60 @@ btScalar SegmentEntry(const btBroadphaseProxy* Proxy, const btVector3& From, con
 		}
 	}
 	return Enter;
+}
+
+// The least distance between segments P0-P1 and Q0-Q1, in double so that long traces keep it exact
+// enough to compare with a radius.
+double SegmentsDistance(const btVector3& P0, const btVector3& P1, const btVector3& Q0, const btVector3& Q1)
+{
+	const double D1[3] = {double(P1.x()) - P0.x(), double(P1.y()) - P0.y(), double(P1.z()) - P0.z()};
+	const double D2[3] = {double(Q1.x()) - Q0.x(), double(Q1.y()) - Q0.y(), double(Q1.z()) - Q0.z()};
+	const double R[3] = {double(P0.x()) - Q0.x(), double(P0.y()) - Q0.y(), double(P0.z()) - Q0.z()};
+	auto Dot = [](const double* A, const double* B) { return A[0] * B[0] + A[1] * B[1] + A[2] * B[2]; };
+	const double A = Dot(D1, D1);
+	const double E = Dot(D2, D2);
+	const double F = Dot(D2, R);
+	double S = 0;
+	double T = 0;
+	if (A <= 1e-18 && E <= 1e-18)
+	{
+	}
+	else if (A <= 1e-18)
+	{
+		T = std::clamp(F / E, 0.0, 1.0);
+	}
+	else
+	{
+		const double C = Dot(D1, R);
+		if (E <= 1e-18)
+		{
+			S = std::clamp(-C / A, 0.0, 1.0);
+		}
+		else
+		{
+			const double B = Dot(D1, D2);
+			const double Denom = A * E - B * B;
+			S = Denom > 1e-18 ? std::clamp((B * F - C * E) / Denom, 0.0, 1.0) : 0.0;
+			T = (B * S + F) / E;
+			if (T < 0)
+			{
+				T = 0;
+				S = std::clamp(-C / A, 0.0, 1.0);
+			}
+			else if (T > 1)
+			{
+				T = 1;
+				S = std::clamp((B - C) / A, 0.0, 1.0);
+			}
+		}
+	}
+	double Gap2 = 0;
+	for (int Axis = 0; Axis < 3; ++Axis)
+	{
+		const double Gap = R[Axis] + D1[Axis] * S - D2[Axis] * T;
+		Gap2 += Gap * Gap;
+	}
+	return std::sqrt(Gap2);
 }
 
 // Which bodies a query sees and with which response.
@@ -211,8 +266,25 @@ struct FRayCallback : public btCollisionWorld::RayResultCallback
 	{
 		// Only hits nearer than the nearest one kept so far are taken: a body the ray reaches no sooner
 		// cannot give one.
-		return SegmentEntry(Proxy, From, To) < m_closestHitFraction &&
-			Filter.Evaluate(static_cast<const btCollisionObject*>(Proxy->m_clientObject)) != ECR_Ignore;
+		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+		return SegmentEntry(Proxy, From, To) < m_closestHitFraction && !PassesClearOfCapsule(Object) &&
+			Filter.Evaluate(Object) != ECR_Ignore;
+	}
+
+	// A line of sight through a crowd crosses many characters' boxes: one that passes farther from a
+	// capsule's axis than its radius and the pad cannot hit it.
+	bool PassesClearOfCapsule(const btCollisionObject* Object) const
+	{
+		const btCollisionShape* Shape = Object->getCollisionShape();
+		if (Shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+		{
+			return false;
+		}
+		const btCapsuleShape* Capsule = static_cast<const btCapsuleShape*>(Shape);
+		const btTransform& At = Object->getWorldTransform();
+		const btVector3 Half = At.getBasis().getColumn(Capsule->getUpAxis()) * Capsule->getHalfHeight();
+		const double Reach = double(btMax(Capsule->getRadius(), Capsule->getMargin())) + CullPad;
+		return SegmentsDistance(From, To, At.getOrigin() - Half, At.getOrigin() + Half) > Reach;
 	}
 
 	btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override

@@ -58,6 +58,45 @@ TEST_F(PhysicsSceneTraces, ALineTraceStopsAtTheSurfaceOfEachShape)
 	}
 }
 
+TEST_F(PhysicsSceneTraces, ALineTracePastACapsuleHitsExactlyWhenItComesWithinTheRadius)
+{
+	struct FCase
+	{
+		const char* What;
+		FQuat Rotation;
+		FVector Start;
+		FVector End;
+		bool bHits;
+		float ExpectedX;
+		float Tolerance; // Bullet's ray cast finds a grazed round surface only to a few centimetres
+	};
+	// A capsule of radius 30 and half height 100 at (500, 0, 0): its axis runs 70 either way of the centre.
+	const FQuat Lying = FQuat(FVector(1.f, 0.f, 0.f), PI / 2.f); // its axis along Y
+	const FCase Cases[] = {
+		{"just inside its side", FQuat::Identity, FVector(0.f, 29.5f, 0.f), FVector(1000.f, 29.5f, 0.f), true,
+			500.f - FMath::Sqrt(900.f - 29.5f * 29.5f), 5.f},
+		{"just beside it", FQuat::Identity, FVector(0.f, 30.5f, 0.f), FVector(1000.f, 30.5f, 0.f), false, 0.f, 0.f},
+		{"just under its top", FQuat::Identity, FVector(0.f, 0.f, 99.5f), FVector(1000.f, 0.f, 99.5f), true,
+			500.f - FMath::Sqrt(900.f - 29.5f * 29.5f), 5.f},
+		{"past the corner of its box", FQuat::Identity, FVector(0.f, 25.f, 90.f), FVector(1000.f, 25.f, 90.f), false, 0.f, 0.f},
+		{"ending short of it", FQuat::Identity, FVector(0.f), FVector(465.f, 0.f, 0.f), false, 0.f, 0.f},
+		{"across one lying along Y", Lying, FVector(0.f, 65.f, 0.f), FVector(1000.f, 65.f, 0.f), true, 470.f, 0.1f},
+		{"past the rounded end of one lying", Lying, FVector(0.f, 95.f, 20.f), FVector(1000.f, 95.f, 20.f), false, 0.f, 0.f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		Bodies.clear();
+		AddShape(FCollisionShape::MakeCapsule(30.f, 100.f), FVector(500.f, 0.f, 0.f), "BlockAll", Case.Rotation);
+		FHitResult Hit;
+		ASSERT_EQ(Scene.LineTraceSingleByChannel(Hit, Case.Start, Case.End, ECC_Visibility), Case.bHits);
+		if (Case.bHits)
+		{
+			EXPECT_NEAR(Hit.Location.X, Case.ExpectedX, Case.Tolerance);
+		}
+	}
+}
+
 TEST_F(PhysicsSceneTraces, OnlyBlockingResponsesToTheTraceChannelStopASingleTrace)
 {
 	FBodyInstance& Box = AddBox(FVector(500.f, 0.f, 0.f));
