@@ -109,20 +109,7 @@ bool UVoxelMesh::GetDefaultSectionsBox(FVector& OutMin, FVector& OutMax) const
 {
 	if (!bSectionsBoxMade)
 	{
-		// NOTE: the same walk as the mesh component's over sections of its own, so that both give the
-		// very same corners.
-		SectionsMin = FVector(BIG_NUMBER, BIG_NUMBER, BIG_NUMBER);
-		SectionsMax = FVector(-BIG_NUMBER, -BIG_NUMBER, -BIG_NUMBER);
-		bSectionsHaveVertices = false;
-		for (const FVoxelMeshSection& Section : DefaultMeshSections)
-		{
-			for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
-			{
-				SectionsMin = SectionsMin.ComponentMin(Vertex.Position);
-				SectionsMax = SectionsMax.ComponentMax(Vertex.Position);
-				bSectionsHaveVertices = true;
-			}
-		}
+		bSectionsHaveVertices = FVoxelMeshSection::GetVerticesBox(DefaultMeshSections, SectionsMin, SectionsMax);
 		bSectionsBoxMade = true;
 	}
 	OutMin = SectionsMin;

@@ -78,25 +78,10 @@ void UVoxelMeshComponent::UpdateLocalBounds()
 	{
 		return;
 	}
-	FVector Min(BIG_NUMBER, BIG_NUMBER, BIG_NUMBER);
-	FVector Max(-BIG_NUMBER, -BIG_NUMBER, -BIG_NUMBER);
-	bool bAnyVertex = false;
-	if (!bIsMeshModified)
-	{
-		bAnyVertex = VoxelMesh->GetDefaultSectionsBox(Min, Max);
-	}
-	else
-	{
-		for (const FVoxelMeshSection& Section : MeshSections)
-		{
-			for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
-			{
-				Min = Min.ComponentMin(Vertex.Position);
-				Max = Max.ComponentMax(Vertex.Position);
-				bAnyVertex = true;
-			}
-		}
-	}
+	FVector Min;
+	FVector Max;
+	const bool bAnyVertex = bIsMeshModified ? FVoxelMeshSection::GetVerticesBox(MeshSections, Min, Max)
+											: VoxelMesh->GetDefaultSectionsBox(Min, Max);
 	if (bAnyVertex)
 	{
 		const FVector Extent = (Max - Min) * 0.5f;
