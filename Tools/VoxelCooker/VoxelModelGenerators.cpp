@@ -17,6 +17,27 @@ float Hash(int32 A, int32 B, int32 Salt)
 constexpr float EnvironmentVoxelSize = 20.f;
 constexpr int32 TileCells = 20;
 constexpr int32 FieldCells = 100;
+
+// A square of grass one cell high, top at z = 0: patches of PatchCells x PatchCells cells, dark where
+// their roll is below DarkBelow, light below LightBelow.
+FVoxelModel Grass(int32 Cells, int32 PatchCells, int32 Salt, float DarkBelow, float LightBelow)
+{
+	FVoxelModel Model;
+	Model.Reset(Cells, Cells, 1, EnvironmentVoxelSize);
+	Model.Anchor = FVector(0.5f, 0.5f, 1.f);
+	const uint8 Green = Model.AddColor('g', FColor(0x3F, 0x6A, 0x28), 0.9f, 0.2f);
+	const uint8 Dark = Model.AddColor('d', FColor(0x34, 0x5A, 0x21), 0.9f, 0.2f);
+	const uint8 Light = Model.AddColor('l', FColor(0x54, 0x7F, 0x37), 0.9f, 0.2f);
+	for (int32 Y = 0; Y < Cells; ++Y)
+	{
+		for (int32 X = 0; X < Cells; ++X)
+		{
+			const float Roll = Hash(X / PatchCells, Y / PatchCells, Salt);
+			Model.Set(0, X, Y, 0, Roll < DarkBelow ? Dark : (Roll < LightBelow ? Light : Green));
+		}
+	}
+	return Model;
+}
 } // namespace
 
 TArray<FGeneratedVoxelModel> FVoxelModelGenerators::All()
@@ -41,42 +62,13 @@ TArray<FGeneratedVoxelModel> FVoxelModelGenerators::All()
 
 FVoxelModel FVoxelModelGenerators::GrassFloorTile()
 {
-	FVoxelModel Model;
-	Model.Reset(TileCells, TileCells, 1, EnvironmentVoxelSize);
-	Model.Anchor = FVector(0.5f, 0.5f, 1.f);
-	const uint8 Grass = Model.AddColor('g', FColor(0x3F, 0x6A, 0x28), 0.9f, 0.2f);
-	const uint8 Dark = Model.AddColor('d', FColor(0x34, 0x5A, 0x21), 0.9f, 0.2f);
-	const uint8 Light = Model.AddColor('l', FColor(0x54, 0x7F, 0x37), 0.9f, 0.2f);
-	for (int32 Y = 0; Y < TileCells; ++Y)
-	{
-		for (int32 X = 0; X < TileCells; ++X)
-		{
-			const float Roll = Hash(X, Y, 1);
-			Model.Set(0, X, Y, 0, Roll < 0.06f ? Dark : (Roll < 0.10f ? Light : Grass));
-		}
-	}
-	return Model;
+	return Grass(TileCells, 1, 1, 0.06f, 0.10f);
 }
 
 FVoxelModel FVoxelModelGenerators::GrassField()
 {
 	// Patches of 5 x 5 cells keep the greedy mesher's rectangles large: a field is a few hundred quads.
-	constexpr int32 PatchCells = 5;
-	FVoxelModel Model;
-	Model.Reset(FieldCells, FieldCells, 1, EnvironmentVoxelSize);
-	Model.Anchor = FVector(0.5f, 0.5f, 1.f);
-	const uint8 Grass = Model.AddColor('g', FColor(0x3F, 0x6A, 0x28), 0.9f, 0.2f);
-	const uint8 Dark = Model.AddColor('d', FColor(0x34, 0x5A, 0x21), 0.9f, 0.2f);
-	const uint8 Light = Model.AddColor('l', FColor(0x54, 0x7F, 0x37), 0.9f, 0.2f);
-	for (int32 Y = 0; Y < FieldCells; ++Y)
-	{
-		for (int32 X = 0; X < FieldCells; ++X)
-		{
-			const float Roll = Hash(X / PatchCells, Y / PatchCells, 4);
-			Model.Set(0, X, Y, 0, Roll < 0.15f ? Dark : (Roll < 0.25f ? Light : Grass));
-		}
-	}
-	return Model;
+	return Grass(FieldCells, 5, 4, 0.15f, 0.25f);
 }
 
 FVoxelModel FVoxelModelGenerators::StoneFloorTile()
