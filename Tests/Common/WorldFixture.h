@@ -118,6 +118,20 @@ public:
 		return Result;
 	}
 
+	// The live actor of the class with this name (a map's "Name"), or none.
+	template <class T>
+	T* Find(const TCHAR* Name) const
+	{
+		for (T* Actor : GetActorsOf<T>())
+		{
+			if (Actor->GetName() == FString(Name))
+			{
+				return Actor;
+			}
+		}
+		return nullptr;
+	}
+
 	// Garbage collection now (between frames), so that references to destroyed actors read as none.
 	void CollectGarbageNow() const { CollectGarbage(RF_NoFlags, true); }
 

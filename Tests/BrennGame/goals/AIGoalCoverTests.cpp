@@ -43,19 +43,6 @@ class CoverArena : public FCombatGoalTestWorld
 {
 protected:
 	FString GetStartMap() const override { return TEXT("Tests/BrennGame/goals/Maps/CoverArena.json"); }
-
-	template <class T>
-	T* Find(const TCHAR* Name) const
-	{
-		for (T* Actor : GetActorsOf<T>())
-		{
-			if (Actor->GetName() == FString(Name))
-			{
-				return Actor;
-			}
-		}
-		return nullptr;
-	}
 };
 } // namespace
 

@@ -418,17 +418,7 @@ TEST_F(RefugeFlee, AFollowerWithNoCoverRunsToAFleeLocationAndLeavesTheLevel)
 	EXPECT_EQ(Follower->GetGoal()->GetAnimation(), EAnimation::Fleeing);
 
 	FVector LastSeen = Follower->GetActorLocation();
-	const int32 Frames = TickUntil(
-		[&]
-		{
-			if (!Weak.IsValid() || Weak->IsActorBeingDestroyed())
-			{
-				return true;
-			}
-			LastSeen = Weak->GetActorLocation();
-			return false;
-		},
-		20 * 60);
+	const int32 Frames = TickUntilGone(Weak, LastSeen);
 	ASSERT_GT(Frames, 60) << "it ran there";
 	EXPECT_LE(FVector::Dist2D(LastSeen, Exit()->GetActorLocation()), 25.f);
 	CollectGarbageNow();

@@ -171,17 +171,7 @@ TEST_F(RefugeHide, AFrightenedFollowerRunsToACoverHidesThereAndLeavesWhenTheTarg
 	EXPECT_EQ(FleeType(Follower), FString(TEXT("Normal")));
 	EXPECT_FALSE(Cover()->bOccupied);
 	FVector LastSeen = Hidden;
-	const int32 Frames = TickUntil(
-		[&]
-		{
-			if (!Weak.IsValid() || Weak->IsActorBeingDestroyed())
-			{
-				return true;
-			}
-			LastSeen = Weak->GetActorLocation();
-			return false;
-		},
-		20 * 60);
+	const int32 Frames = TickUntilGone(Weak, LastSeen);
 	ASSERT_GT(Frames, 60);
 	EXPECT_LE(FVector::Dist2D(LastSeen, Exit()->GetActorLocation()), 25.f) << "it left the level at the exit";
 }

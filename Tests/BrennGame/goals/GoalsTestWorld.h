@@ -54,19 +54,6 @@ protected:
 	}
 	AFleeLocation* AddExit(float X, float Y) { return Spawn<AFleeLocation>(FVector(X, Y, StandingZ)); }
 
-	template <class T>
-	T* Find(const TCHAR* Name) const
-	{
-		for (T* Actor : GetActorsOf<T>())
-		{
-			if (Actor->GetName() == FString(Name))
-			{
-				return Actor;
-			}
-		}
-		return nullptr;
-	}
-
 	static AAICharacterController* ControllerOf(const AAICharacter* AI) { return Cast<AAICharacterController>(AI->GetController()); }
 
 	// The goal's whole debug text.
@@ -109,4 +96,21 @@ protected:
 	ATestFighter* Player() const { return Find<ATestFighter>(TEXT("Player")); }
 	ACoverLocation* Cover() const { return Find<ACoverLocation>(TEXT("Cover")); }
 	AFleeLocation* Exit() const { return Find<AFleeLocation>(TEXT("Exit")); }
+
+	// Ticks, at most 20 s, until the character has left the level: the frames it took, and in
+	// OutLastSeen where it stood on its last frame in the level.
+	int32 TickUntilGone(const TWeakObjectPtr<ATestAICharacter>& Weak, FVector& OutLastSeen)
+	{
+		return TickUntil(
+			[&]
+			{
+				if (!Weak.IsValid() || Weak->IsActorBeingDestroyed())
+				{
+					return true;
+				}
+				OutLastSeen = Weak->GetActorLocation();
+				return false;
+			},
+			20 * 60);
+	}
 };

@@ -24,19 +24,6 @@ protected:
 
 	// A map file outside the content folder, loaded by its path.
 	FString WriteMap(const char* FileName, const char* Contents) { return Project.Write(std::string("Maps/") + FileName, Contents); }
-
-	template <class T>
-	T* Find(const TCHAR* Name) const
-	{
-		for (T* Actor : GetActorsOf<T>())
-		{
-			if (Actor->GetName() == Name)
-			{
-				return Actor;
-			}
-		}
-		return nullptr;
-	}
 };
 } // namespace
 
