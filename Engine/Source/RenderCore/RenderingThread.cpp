@@ -59,15 +59,16 @@ public:
 				// Stop only once the queue is drained, so no enqueued command is lost.
 				bStop = bStopRequested && Batch.empty();
 			}
-			const double BatchStart = FPlatformTime::Seconds();
+			// Each command's time is counted before the next runs: a fence command lets the game thread
+			// read the times, and what ran before the fence must be in them.
+			double CommandStart = FPlatformTime::Seconds();
 			for (FRenderCommand* Command : Batch)
 			{
 				Command->Execute(RHICmdList);
 				delete Command;
-			}
-			if (!Batch.empty())
-			{
-				FRenderingThreadTimes::AddRenderThreadWork(FPlatformTime::Seconds() - BatchStart);
+				const double CommandEnd = FPlatformTime::Seconds();
+				FRenderingThreadTimes::AddRenderThreadWork(CommandEnd - CommandStart);
+				CommandStart = CommandEnd;
 			}
 			Batch.clear();
 			if (bStop)
