@@ -41,6 +41,12 @@ void FPhysSceneImpl::DetachAllBodies()
 	Bodies.Reset();
 }
 
+const FPhysBody* FPhysSceneImpl::PhysBodyOf(const btCollisionObject* Object)
+{
+	const FBodyInstance* Body = GetBodyOf(Object);
+	return Body ? Body->PhysBody : nullptr;
+}
+
 namespace
 {
 // Hits closer than this to the start of a sweep (fraction of its length) may be starting overlaps.
@@ -49,8 +55,16 @@ constexpr btScalar StartFractionTolerance = btScalar(1e-4);
 constexpr btScalar OverlapTolerance = btScalar(1e-4);
 // The broad phase hands over every body whose (padded) tree box a query's box meets; a body whose own
 // box, grown by this much (metres), lies clear of the query cannot be hit by it, and is passed over
-// before its exact test. The pad is far beyond the tolerances of Bullet's tests.
+// before its exact test. The pad is far beyond the millimetre within which Bullet's sweeps and overlap
+// tests take shapes as touching.
 constexpr btScalar CullPad = btScalar(0.01);
+// Characters in a crowd stand a few millimetres apart, within the pad of each other. Between two capsules
+// the nearest distance is known exactly, and Bullet's sweep finds a hit only where the shapes come within
+// a millimetre: twice that is enough.
+constexpr btScalar CapsuleSweepPad = btScalar(0.002);
+// Bullet's ray test takes a hull as hit where the ray passes within a centimetre of it: a ray is passed
+// over only when it stays twice that far from a body's box.
+constexpr btScalar RayCullPad = btScalar(0.02);
 
 bool BoxesMeet(const btBroadphaseProxy* Proxy, const btVector3& Min, const btVector3& Max)
 {
@@ -64,16 +78,47 @@ bool BoxesMeet(const btBroadphaseProxy* Proxy, const btVector3& Min, const btVec
 	return true;
 }
 
-// Where (as a fraction of From to To) a segment enters a body's box grown by the pad; above 1 when
+// The box of a body's simple shapes where it stands now; false for a body that has none (its triangle
+// mesh), whose tree box then has to do.
+bool OwnBox(const btCollisionObject* Object, btVector3& OutMin, btVector3& OutMax)
+{
+	const FPhysBody* Phys = FPhysSceneImpl::PhysBodyOf(Object);
+	if (!Phys || !Phys->bHasSimpleBox || Object != Phys->SimpleObject.get())
+	{
+		return false;
+	}
+	btTransformAabb(Phys->SimpleBoxMin, Phys->SimpleBoxMax, 0, Object->getWorldTransform(), OutMin, OutMax);
+	return true;
+}
+
+// Whether a body's own box, grown by the pad, meets the box Min-Max.
+bool OwnBoxMeets(const btCollisionObject* Object, const btVector3& Min, const btVector3& Max)
+{
+	btVector3 OwnMin, OwnMax;
+	if (!OwnBox(Object, OwnMin, OwnMax))
+	{
+		return true;
+	}
+	for (int Axis = 0; Axis < 3; ++Axis)
+	{
+		if (OwnMin[Axis] - CullPad > Max[Axis] || OwnMax[Axis] + CullPad < Min[Axis])
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+// Where (as a fraction of From to To) a segment enters a body's box grown by the rays' pad; above 1 when
 // it misses the box.
-btScalar SegmentEntry(const btBroadphaseProxy* Proxy, const btVector3& From, const btVector3& To)
+btScalar SegmentEntry(const btVector3& BoxMin, const btVector3& BoxMax, const btVector3& From, const btVector3& To)
 {
 	btScalar Enter = 0;
 	btScalar Exit = 1;
 	for (int Axis = 0; Axis < 3; ++Axis)
 	{
-		const btScalar Lo = Proxy->m_aabbMin[Axis] - CullPad;
-		const btScalar Hi = Proxy->m_aabbMax[Axis] + CullPad;
+		const btScalar Lo = BoxMin[Axis] - RayCullPad;
+		const btScalar Hi = BoxMax[Axis] + RayCullPad;
 		const btScalar Delta = To[Axis] - From[Axis];
 		if (btFabs(Delta) < btScalar(1e-12))
 		{
@@ -267,7 +312,10 @@ struct FRayCallback : public btCollisionWorld::RayResultCallback
 		// Only hits nearer than the nearest one kept so far are taken: a body the ray reaches no sooner
 		// cannot give one.
 		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-		return SegmentEntry(Proxy, From, To) < m_closestHitFraction && !PassesClearOfCapsule(Object) &&
+		btVector3 BoxMin = Proxy->m_aabbMin;
+		btVector3 BoxMax = Proxy->m_aabbMax;
+		OwnBox(Object, BoxMin, BoxMax);
+		return SegmentEntry(BoxMin, BoxMax, From, To) < m_closestHitFraction && !PassesClearOfCapsule(Object) &&
 			Filter.Evaluate(Object) != ECR_Ignore;
 	}
 
@@ -365,11 +413,12 @@ struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
 	bool needsCollision(btBroadphaseProxy* Proxy) const override
 	{
 		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-		return BoxesMeet(Proxy, SweptMin, SweptMax) && !CapsulePassesClear(Object) && Filter.Evaluate(Object) != ECR_Ignore;
+		return BoxesMeet(Proxy, SweptMin, SweptMax) && OwnBoxMeets(Object, SweptMin, SweptMax) && !CapsulePassesClear(Object) &&
+			Filter.Evaluate(Object) != ECR_Ignore;
 	}
 
 	// Characters in a crowd stand within each other's boxes without touching: a capsule swept past an
-	// upright capsule whose axis stays farther than both radii (and the pad) cannot touch it.
+	// upright capsule whose axis stays farther than both radii (and the capsules' pad) cannot touch it.
 	bool CapsulePassesClear(const btCollisionObject* Object) const
 	{
 		const btCollisionShape* Shape = Object->getCollisionShape();
@@ -379,7 +428,7 @@ struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
 		}
 		const btCapsuleShape* Other = static_cast<const btCapsuleShape*>(Shape);
 		const btScalar Reach = btMax(SweptCapsule->getRadius(), SweptCapsule->getMargin()) + btMax(Other->getRadius(), Other->getMargin()) +
-			CullPad;
+			CapsuleSweepPad;
 		return CapsuleAxesNearestFromAbove(SweptCapsule, From, Delta, Other, Object->getWorldTransform()) > Reach;
 	}
 
@@ -424,7 +473,8 @@ struct FContactCallback : public btCollisionWorld::ContactResultCallback
 	{
 		// Only overlaps deeper than a touch count, which a body clear of the probe's box cannot have.
 		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-		return Object != Probe && BoxesMeet(Proxy, ProbeMin, ProbeMax) && Filter.Evaluate(Object) != ECR_Ignore;
+		return Object != Probe && BoxesMeet(Proxy, ProbeMin, ProbeMax) && OwnBoxMeets(Object, ProbeMin, ProbeMax) &&
+			Filter.Evaluate(Object) != ECR_Ignore;
 	}
 
 	btScalar addSingleResult(

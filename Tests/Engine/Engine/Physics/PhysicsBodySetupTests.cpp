@@ -64,11 +64,12 @@ struct PhysicsBodySetup : public FPhysicsTestScene
 		Data.MaterialIndices = {0, 1};
 	}
 
-	FBodyInstance& AddBody(const FVector& Scale = FVector(1.f, 1.f, 1.f))
+	FBodyInstance& AddBody(const FVector& Scale = FVector(1.f, 1.f, 1.f), const FQuat& Rotation = FQuat::Identity,
+		const FVector& Location = FVector(0.f))
 	{
 		FBodyInstance& Body = Bodies.emplace_back();
 		Body.SetCollisionProfileName(FName(TEXT("BlockAll")));
-		Body.InitBody(Setup, FTransform(FQuat::Identity, FVector(0.f), Scale), nullptr, &Scene);
+		Body.InitBody(Setup, FTransform(Rotation, Location, Scale), nullptr, &Scene);
 		return Body;
 	}
 
@@ -292,5 +293,53 @@ TEST_F(PhysicsBodySetup, AHullGivenAsTrianglesIsCookedFromItsDistinctPointsAndAn
 		EXPECT_EQ(List.ImpactPoint, Corner.ImpactPoint);
 		EXPECT_EQ(List.ImpactNormal, Corner.ImpactNormal);
 		EXPECT_EQ(List.Normal, Corner.Normal);
+	}
+}
+
+TEST_F(PhysicsBodySetup, AMovedTurnedAndScaledHullAnswersUpToItsFacesWithinBulletsTolerances)
+{
+	// The cube stretched to 200 along its X, turned a quarter round Z and moved: in the world it spans
+	// x 950..1050, y -100..100, z -50..50. Bullet takes a ray within a centimetre of a hull as a hit, and
+	// a sweep within a millimetre; an overlap must reach in.
+	Provider->bContains = false;
+	AddBody(FVector(2.f, 1.f, 1.f), FQuat(FVector(0.f, 0.f, 1.f), PI / 2.f), FVector(1000.f, 0.f, 0.f));
+	const FCollisionQueryParams Params(FName(TEXT("Test")), false);
+	const FCollisionShape Ball = FCollisionShape::MakeSphere(10.f);
+	struct FCase
+	{
+		const char* What;
+		float Gap; // how far the query stays clear of a face (cm); below zero it reaches in
+		bool bTraceHits;
+		bool bSweepAcrossHits;
+		bool bSweepDownHits;
+		bool bOverlaps;
+	};
+	const FCase Cases[] = {
+		{"reaching 4 mm in", -0.4f, true, true, true, true},
+		{"half a millimetre clear", 0.05f, true, true, false, false},
+		{"5 mm clear", 0.5f, true, false, false, false},
+		{"15 mm clear", 1.5f, false, false, false, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		const float Side = 100.f + Case.Gap;
+		EXPECT_EQ(Scene.LineTraceTestByChannel(FVector(1000.f, Side, 300.f), FVector(1000.f, Side, -300.f), ECC_Visibility, Params),
+			Case.bTraceHits)
+			<< "a trace down beside the long side";
+		EXPECT_EQ(Scene.LineTraceTestByChannel(FVector(700.f, Side, 0.f), FVector(1300.f, Side, 0.f), ECC_Visibility, Params),
+			Case.bTraceHits)
+			<< "a trace along the long side";
+		EXPECT_EQ(Scene.SweepTestByChannel(FVector(700.f, 50.f, 60.f + Case.Gap), FVector(1300.f, -50.f, 60.f + Case.Gap),
+					  FQuat::Identity, ECC_Visibility, Ball, Params),
+			Case.bSweepAcrossHits)
+			<< "a ball swept across above the top";
+		EXPECT_EQ(Scene.SweepTestByChannel(FVector(1000.f, 90.f, 300.f), FVector(1000.f, 90.f, 60.f + Case.Gap), FQuat::Identity,
+					  ECC_Visibility, Ball, Params),
+			Case.bSweepDownHits)
+			<< "a ball swept down towards the top";
+		EXPECT_EQ(Scene.OverlapBlockingTestByChannel(FVector(1060.f + Case.Gap, 0.f, 0.f), FQuat::Identity, ECC_Visibility, Ball, Params),
+			Case.bOverlaps)
+			<< "a ball beside the short side";
 	}
 }

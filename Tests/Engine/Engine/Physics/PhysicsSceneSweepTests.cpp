@@ -155,6 +155,23 @@ TEST_F(PhysicsSceneSweeps, ACapsuleSweptPastAnotherCapsuleHitsExactlyWhenTheirRo
 	}
 }
 
+TEST_F(PhysicsSceneSweeps, CapsulesWhosePathsMeetTouchAndOnesPassingAFewMillimetresApartDoNot)
+{
+	// Axes 60 apart touch (radius 30 each); the sweeps pass the target's side at their nearest, along
+	// the ground and slanting down.
+	const FCollisionShape Capsule = FCollisionShape::MakeCapsule(30.f, 90.f);
+	AddShape(Capsule, FVector(0.f));
+	for (const auto& [Clearance, bTouches] : {std::pair(-0.05f, true), std::pair(0.3f, false), std::pair(0.8f, false)})
+	{
+		SCOPED_TRACE(testing::Message() << "clear by " << Clearance << " cm");
+		const float Y = 60.f + Clearance;
+		EXPECT_EQ(Scene.SweepTestByChannel(FVector(-300.f, Y, 0.f), FVector(300.f, Y, 0.f), FQuat::Identity, ECC_Visibility, Capsule),
+			bTouches);
+		EXPECT_EQ(Scene.SweepTestByChannel(FVector(-300.f, Y, 40.f), FVector(300.f, Y, -40.f), FQuat::Identity, ECC_Visibility, Capsule),
+			bTouches);
+	}
+}
+
 TEST_F(PhysicsSceneSweeps, ASweepOfANearlyZeroShapeIsATrace)
 {
 	AddBox(FVector(500.f, 0.f, 0.f), 50.f);

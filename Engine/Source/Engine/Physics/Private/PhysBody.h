@@ -30,6 +30,11 @@ struct FPhysBody
 	btTransform SweepShapeOffset = btTransform::getIdentity();  // of SweepShape in the body
 	std::shared_ptr<FBodySetupCookedData> Cooked;               // keeps the shared triangle mesh alive
 	FVector BuiltScale = FVector(1.f, 1.f, 1.f);
+	// The simple shapes' box in the body's frame (metres). The broad phase's box is looser: Bullet grows
+	// it by its contact threshold, and a hull's by the margin its box was first measured with.
+	btVector3 SimpleBoxMin = btVector3(0, 0, 0);
+	btVector3 SimpleBoxMax = btVector3(0, 0, 0);
+	bool bHasSimpleBox = false;
 	int32 SceneIndex = INDEX_NONE; // in FPhysSceneImpl::Bodies
 
 	template <typename Fn>

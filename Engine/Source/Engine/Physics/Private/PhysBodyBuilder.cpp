@@ -197,6 +197,32 @@ std::unique_ptr<FPhysBody> PhysBodyBuilder::Build(const FCollisionShape* Shape, 
 
 	if (SimpleShape)
 	{
+		Body->bHasSimpleBox = true;
+		Body->SimpleBoxMin.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+		Body->SimpleBoxMax.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+		for (const FChild& Child : Children)
+		{
+			btVector3 Min, Max;
+			if (Child.Shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE)
+			{
+				// From the points: the hull's cached box was measured before its margin was set.
+				const btConvexHullShape* Hull = static_cast<const btConvexHullShape*>(Child.Shape);
+				btVector3 LocalMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+				btVector3 LocalMax(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+				for (int Index = 0; Index < Hull->getNumPoints(); ++Index)
+				{
+					LocalMin.setMin(Hull->getScaledPoint(Index));
+					LocalMax.setMax(Hull->getScaledPoint(Index));
+				}
+				btTransformAabb(LocalMin, LocalMax, Hull->getMargin(), Child.Offset, Min, Max);
+			}
+			else
+			{
+				Child.Shape->getAabb(Child.Offset, Min, Max);
+			}
+			Body->SimpleBoxMin.setMin(Min);
+			Body->SimpleBoxMax.setMax(Max);
+		}
 		Body->SimpleObject = std::make_unique<btCollisionObject>();
 		Body->SimpleObject->setCollisionShape(SimpleShape);
 		Body->SimpleObject->setUserIndex(PHYSOBJ_AnswersSimple | (ComplexShape ? 0 : PHYSOBJ_AnswersComplex));

@@ -49,6 +49,9 @@ struct FPhysSceneImpl
 	// which this scene never takes, so it is mended here as bodies move.
 	void NoteBodyMoved() { Broadphase->m_sets[0].optimizeIncremental(1); }
 
+	// The Bullet side of the body an object belongs to, or null.
+	static const FPhysBody* PhysBodyOf(const btCollisionObject* Object);
+
 	void AddBody(FBodyInstance* Body);
 	void RemoveBody(FBodyInstance* Body);
 	// Bodies still alive when the scene goes lose their Bullet objects, so they never point into a dead world.
