@@ -59,11 +59,12 @@ constexpr btScalar OverlapTolerance = btScalar(1e-4);
 // tests take shapes as touching.
 constexpr btScalar CullPad = btScalar(0.01);
 // Characters in a crowd stand a few millimetres apart, within the pad of each other. Between two capsules
-// the nearest distance is known exactly, and Bullet's sweep finds a hit only where the shapes come within
-// a millimetre: twice that is enough.
-constexpr btScalar CapsuleSweepPad = btScalar(0.002);
-// Bullet's ray test takes a hull as hit where the ray passes within a centimetre of it: a ray is passed
-// over only when it stays twice that far from a body's box.
+// the nearest distance is known exactly, and Bullet's sweeps and contact tests find them touching only
+// within a millimetre: twice that is enough.
+constexpr btScalar CapsulePad = btScalar(0.002);
+// Bullet's ray test stops within a centimetre of a convex shape: it takes a hull as hit where the ray
+// passes that near, and places a grazing hit on a capsule up to that far out. A ray is passed over only
+// when it stays twice that far from a body's box, or enters a capsule grown by twice that too late.
 constexpr btScalar RayCullPad = btScalar(0.02);
 
 bool BoxesMeet(const btBroadphaseProxy* Proxy, const btVector3& Min, const btVector3& Max)
@@ -198,6 +199,56 @@ double SegmentsDistance(const btVector3& P0, const btVector3& P1, const btVector
 	return std::sqrt(Gap2);
 }
 
+// Where (as a fraction of From to To) a segment first comes within Radius of the segment A-B, that is
+// enters the capsule round it; above 1 when it never does. In double, as SegmentsDistance.
+double SegmentCapsuleEntry(const btVector3& From, const btVector3& To, const btVector3& A, const btVector3& B, double Radius)
+{
+	if (SegmentsDistance(From, From, A, B) <= Radius)
+	{
+		return 0;
+	}
+	const double D[3] = {double(To.x()) - From.x(), double(To.y()) - From.y(), double(To.z()) - From.z()};
+	const double N[3] = {double(B.x()) - A.x(), double(B.y()) - A.y(), double(B.z()) - A.z()};
+	auto Dot = [](const double* U, const double* V) { return U[0] * V[0] + U[1] * V[1] + U[2] * V[2]; };
+	double Entry = 2;
+	// Each sphere round an end of the axis.
+	for (const btVector3& Centre : {A, B})
+	{
+		const double M[3] = {double(From.x()) - Centre.x(), double(From.y()) - Centre.y(), double(From.z()) - Centre.z()};
+		const double QA = Dot(D, D);
+		const double QB = Dot(M, D);
+		const double QC = Dot(M, M) - Radius * Radius;
+		const double Disc = QB * QB - QA * QC;
+		if (QA > 0 && Disc >= 0)
+		{
+			const double T = (-QB - std::sqrt(Disc)) / QA;
+			if (T >= 0 && T <= 1)
+			{
+				Entry = std::min(Entry, T);
+			}
+		}
+	}
+	// The side, where the nearest point of the axis lies between its ends.
+	const double M[3] = {double(From.x()) - A.x(), double(From.y()) - A.y(), double(From.z()) - A.z()};
+	const double NN = Dot(N, N);
+	const double ND = Dot(N, D);
+	const double MN = Dot(M, N);
+	const double QA = NN * Dot(D, D) - ND * ND;
+	const double QB = NN * Dot(M, D) - ND * MN;
+	const double QC = NN * (Dot(M, M) - Radius * Radius) - MN * MN;
+	const double Disc = QB * QB - QA * QC;
+	if (NN > 0 && QA > 0 && Disc >= 0)
+	{
+		const double T = (-QB - std::sqrt(Disc)) / QA;
+		const double Along = (MN + T * ND) / NN;
+		if (T >= 0 && T <= 1 && Along >= 0 && Along <= 1)
+		{
+			Entry = std::min(Entry, T);
+		}
+	}
+	return Entry;
+}
+
 // Which bodies a query sees and with which response.
 struct FQueryFilter
 {
@@ -315,13 +366,14 @@ struct FRayCallback : public btCollisionWorld::RayResultCallback
 		btVector3 BoxMin = Proxy->m_aabbMin;
 		btVector3 BoxMax = Proxy->m_aabbMax;
 		OwnBox(Object, BoxMin, BoxMax);
-		return SegmentEntry(BoxMin, BoxMax, From, To) < m_closestHitFraction && !PassesClearOfCapsule(Object) &&
+		return SegmentEntry(BoxMin, BoxMax, From, To) < m_closestHitFraction && !ReachesCapsuleNoSooner(Object) &&
 			Filter.Evaluate(Object) != ECR_Ignore;
 	}
 
-	// A line of sight through a crowd crosses many characters' boxes: one that passes farther from a
-	// capsule's axis than its radius and the pad cannot hit it.
-	bool PassesClearOfCapsule(const btCollisionObject* Object) const
+	// A line of sight through a crowd crosses many characters' boxes, and often several characters: a
+	// capsule the ray misses, or enters (grown by the rays' pad) no sooner than the nearest hit so far,
+	// cannot give a nearer one.
+	bool ReachesCapsuleNoSooner(const btCollisionObject* Object) const
 	{
 		const btCollisionShape* Shape = Object->getCollisionShape();
 		if (Shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
@@ -331,8 +383,8 @@ struct FRayCallback : public btCollisionWorld::RayResultCallback
 		const btCapsuleShape* Capsule = static_cast<const btCapsuleShape*>(Shape);
 		const btTransform& At = Object->getWorldTransform();
 		const btVector3 Half = At.getBasis().getColumn(Capsule->getUpAxis()) * Capsule->getHalfHeight();
-		const double Reach = double(btMax(Capsule->getRadius(), Capsule->getMargin())) + CullPad;
-		return SegmentsDistance(From, To, At.getOrigin() - Half, At.getOrigin() + Half) > Reach;
+		const double Reach = double(btMax(Capsule->getRadius(), Capsule->getMargin())) + RayCullPad;
+		return SegmentCapsuleEntry(From, To, At.getOrigin() - Half, At.getOrigin() + Half, Reach) >= m_closestHitFraction;
 	}
 
 	btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
@@ -428,7 +480,7 @@ struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
 		}
 		const btCapsuleShape* Other = static_cast<const btCapsuleShape*>(Shape);
 		const btScalar Reach = btMax(SweptCapsule->getRadius(), SweptCapsule->getMargin()) + btMax(Other->getRadius(), Other->getMargin()) +
-			CapsuleSweepPad;
+			CapsulePad;
 		return CapsuleAxesNearestFromAbove(SweptCapsule, From, Delta, Other, Object->getWorldTransform()) > Reach;
 	}
 
@@ -474,7 +526,31 @@ struct FContactCallback : public btCollisionWorld::ContactResultCallback
 		// Only overlaps deeper than a touch count, which a body clear of the probe's box cannot have.
 		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
 		return Object != Probe && BoxesMeet(Proxy, ProbeMin, ProbeMax) && OwnBoxMeets(Object, ProbeMin, ProbeMax) &&
-			Filter.Evaluate(Object) != ECR_Ignore;
+			!CapsulesApart(Object) && Filter.Evaluate(Object) != ECR_Ignore;
+	}
+
+	// Two capsules overlap only where their axes come nearer than both radii.
+	bool CapsulesApart(const btCollisionObject* Object) const
+	{
+		const btCollisionShape* ProbeShape = Probe->getCollisionShape();
+		const btCollisionShape* Shape = Object->getCollisionShape();
+		if (ProbeShape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE || Shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+		{
+			return false;
+		}
+		auto Axis = [](const btCapsuleShape* Capsule, const btTransform& At, btVector3& OutA, btVector3& OutB)
+		{
+			const btVector3 Half = At.getBasis().getColumn(Capsule->getUpAxis()) * Capsule->getHalfHeight();
+			OutA = At.getOrigin() - Half;
+			OutB = At.getOrigin() + Half;
+		};
+		const btCapsuleShape* A = static_cast<const btCapsuleShape*>(ProbeShape);
+		const btCapsuleShape* B = static_cast<const btCapsuleShape*>(Shape);
+		btVector3 A0, A1, B0, B1;
+		Axis(A, Probe->getWorldTransform(), A0, A1);
+		Axis(B, Object->getWorldTransform(), B0, B1);
+		const double Reach = double(btMax(A->getRadius(), A->getMargin())) + btMax(B->getRadius(), B->getMargin()) + CapsulePad;
+		return SegmentsDistance(A0, A1, B0, B1) > Reach;
 	}
 
 	btScalar addSingleResult(

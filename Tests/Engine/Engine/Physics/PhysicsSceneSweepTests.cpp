@@ -169,6 +169,8 @@ TEST_F(PhysicsSceneSweeps, CapsulesWhosePathsMeetTouchAndOnesPassingAFewMillimet
 			bTouches);
 		EXPECT_EQ(Scene.SweepTestByChannel(FVector(-300.f, Y, 40.f), FVector(300.f, Y, -40.f), FQuat::Identity, ECC_Visibility, Capsule),
 			bTouches);
+		EXPECT_EQ(Scene.OverlapBlockingTestByChannel(FVector(0.f, Y, 20.f), FQuat::Identity, ECC_Visibility, Capsule), bTouches)
+			<< "standing there";
 	}
 }
 
@@ -207,6 +209,7 @@ TEST_F(PhysicsSceneSweeps, AmongManyBodiesQueriesFromEitherEndAnswerWithTheNeare
 	{
 		AddBox(FVector(100.f * Index, 0.f, 0.f), 20.f);
 		AddShape(FCollisionShape::MakeSphere(15.f), FVector(100.f * Index + 50.f, 40.f, 0.f));
+		AddShape(FCollisionShape::MakeCapsule(20.f, 60.f), FVector(100.f * Index, 300.f, 0.f)); // a row of characters
 	}
 	struct FCase
 	{
@@ -228,6 +231,11 @@ TEST_F(PhysicsSceneSweeps, AmongManyBodiesQueriesFromEitherEndAnswerWithTheNeare
 		FHitResult Hit;
 		ASSERT_TRUE(Scene.LineTraceSingleByChannel(Hit, Case.Start, Case.End, ECC_Visibility));
 		EXPECT_NEAR(Hit.Location.X, Case.TraceX, 0.1f);
+		// Through the row of capsules, 10 off their axes: the nearest one's side.
+		const FVector AlongCapsules(0.f, 310.f, 30.f);
+		ASSERT_TRUE(Scene.LineTraceSingleByChannel(Hit, Case.Start + AlongCapsules, Case.End + AlongCapsules, ECC_Visibility));
+		const float CapsuleSide = FMath::Sqrt(20.f * 20.f - 10.f * 10.f) * (Case.End.X > Case.Start.X ? -1.f : 1.f);
+		EXPECT_NEAR(Hit.Location.X, Case.TraceX + (Case.End.X > Case.Start.X ? 20.f : -20.f) + CapsuleSide, 1.f);
 		ASSERT_TRUE(
 			Scene.SweepSingleByChannel(Hit, Case.Start, Case.End, FQuat::Identity, ECC_Visibility, FCollisionShape::MakeSphere(10.f)));
 		EXPECT_NEAR(Hit.Location.X, Case.SweepX, 0.3f);
