@@ -450,6 +450,7 @@ struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
 	const btCapsuleShape* SweptCapsule = nullptr; // the swept shape when it is a capsule
 	btTransform From;
 	btVector3 Delta;
+	std::vector<FSweepMemo::FCandidate>* Handed = nullptr; // when set, gets each body handed over for an exact test
 
 	FSweepCallback(const FQueryFilter& InFilter, FHitCollector& InCollector, const btVector3& InSweptMin, const btVector3& InSweptMax,
 		const btConvexShape* Shape, const btTransform& InFrom, const btTransform& InTo)
@@ -465,8 +466,13 @@ struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
 	bool needsCollision(btBroadphaseProxy* Proxy) const override
 	{
 		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-		return BoxesMeet(Proxy, SweptMin, SweptMax) && OwnBoxMeets(Object, SweptMin, SweptMax) && !CapsulePassesClear(Object) &&
-			Filter.Evaluate(Object) != ECR_Ignore;
+		const bool bNeeds = BoxesMeet(Proxy, SweptMin, SweptMax) && OwnBoxMeets(Object, SweptMin, SweptMax) &&
+			!CapsulePassesClear(Object) && Filter.Evaluate(Object) != ECR_Ignore;
+		if (bNeeds && Handed)
+		{
+			Handed->push_back(FSweepMemo::MakeCandidate(Object));
+		}
+		return bNeeds;
 	}
 
 	// Characters in a crowd stand within each other's boxes without touching: a capsule swept past an
@@ -738,6 +744,76 @@ void CollectStartOverlaps(
 	}
 }
 
+// The bodies the broad phase hands a sweep over for exact tests, in its order, found without the tests.
+// Walks the same tree the same way as Bullet's sweep, along a path grown a little wider, so that it finds
+// every body Bullet's would (and, rarely, one more).
+std::vector<FSweepMemo::FCandidate> CandidatesOfSweep(
+	const FPhysSceneImpl& Impl, const FSweepCallback& Sweep, const btConvexShape* Shape, const btTransform& From, const btTransform& To)
+{
+	struct FGather : public btBroadphaseRayCallback
+	{
+		const FSweepCallback& Sweep;
+		std::vector<FSweepMemo::FCandidate> Found;
+
+		explicit FGather(const FSweepCallback& InSweep) : Sweep(InSweep) {}
+
+		bool process(const btBroadphaseProxy* Proxy) override
+		{
+			const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+			if (Sweep.needsCollision(const_cast<btBroadphaseProxy*>(Proxy)))
+			{
+				Found.push_back(FSweepMemo::MakeCandidate(Object));
+			}
+			return true;
+		}
+	};
+	FGather Gather(Sweep);
+	const btVector3 Path = To.getOrigin() - From.getOrigin();
+	const btVector3 Direction = Path.fuzzyZero() ? btVector3(0, 0, 0) : Path.normalized();
+	for (int Axis = 0; Axis < 3; ++Axis)
+	{
+		Gather.m_rayDirectionInverse[Axis] = Direction[Axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / Direction[Axis];
+		Gather.m_signs[Axis] = Gather.m_rayDirectionInverse[Axis] < btScalar(0);
+	}
+	Gather.m_lambda_max = Direction.dot(Path);
+	btTransform Turn = btTransform::getIdentity();
+	Turn.setRotation(From.getRotation());
+	btVector3 ShapeMin, ShapeMax;
+	Shape->getAabb(Turn, ShapeMin, ShapeMax);
+	const btVector3 Wider(CullPad, CullPad, CullPad);
+	Impl.Broadphase->rayTest(From.getOrigin(), To.getOrigin(), Gather, ShapeMin - Wider, ShapeMax + Wider);
+	return std::move(Gather.Found);
+}
+
+FSweepMemo::FAnswer ToAnswer(const FRawHit& Hit)
+{
+	FSweepMemo::FAnswer Answer;
+	Answer.Object = Hit.Object;
+	Answer.Fraction = Hit.Fraction;
+	Answer.Normal = Hit.Normal;
+	Answer.Point = Hit.Point;
+	Answer.FaceIndex = Hit.FaceIndex;
+	Answer.Item = Hit.Item;
+	return Answer;
+}
+
+FRawHit FromAnswer(const FSweepMemo::FAnswer& Answer, const FQueryFilter& Filter)
+{
+	FRawHit Hit;
+	if (!Answer.Object)
+	{
+		return Hit;
+	}
+	Hit.Object = Answer.Object;
+	Hit.Fraction = Answer.Fraction;
+	Hit.Normal = Answer.Normal;
+	Hit.Point = Answer.Point;
+	Hit.FaceIndex = Answer.FaceIndex;
+	Hit.Item = Answer.Item;
+	Hit.Response = Filter.Evaluate(Answer.Object);
+	return Hit;
+}
+
 // Sweep Shape (already in metres) from Start to End; Collector gets the hits.
 void RunSweep(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollector& Collector, const btConvexShape* Shape,
 	const btTransform& Offset, const FVector& Start, const FVector& End, const FQuat& Rot, bool bFindInitialOverlaps)
@@ -753,7 +829,32 @@ void RunSweep(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollec
 		SweptMin.setMin(EndMin);
 		SweptMax.setMax(EndMax);
 		FSweepCallback Callback(Filter, Collector, SweptMin, SweptMax, Shape, From, To);
-		Impl.World->convexSweepTest(Shape, From, To, Callback);
+		// Floor checks go straight down, and a character standing still repeats its own exactly. The memo
+		// knows a shape by its size, which tells a primitive from another, not a hull.
+		const int ShapeType = Shape->getShapeType();
+		const bool bStraightDown = !Collector.bMulti && Start.X == End.X && Start.Y == End.Y &&
+			(ShapeType == CAPSULE_SHAPE_PROXYTYPE || ShapeType == SPHERE_SHAPE_PROXYTYPE || ShapeType == BOX_SHAPE_PROXYTYPE);
+		if (!bStraightDown)
+		{
+			Impl.World->convexSweepTest(Shape, From, To, Callback);
+		}
+		else
+		{
+			const FSweepMemo::FKey Key = FSweepMemo::MakeKey(Shape, From, To);
+			const FSweepMemo::FAnswer* Kept =
+				Impl.SweepMemo.Contains(Key) ? Impl.SweepMemo.Find(Key, CandidatesOfSweep(Impl, Callback, Shape, From, To)) : nullptr;
+			if (Kept)
+			{
+				Collector.Best = FromAnswer(*Kept, Filter);
+			}
+			else
+			{
+				std::vector<FSweepMemo::FCandidate> Handed;
+				Callback.Handed = &Handed;
+				Impl.World->convexSweepTest(Shape, From, To, Callback);
+				Impl.SweepMemo.Store(Key, std::move(Handed), ToAnswer(Collector.Best));
+			}
+		}
 	}
 	// Bullet's sweep does not tell a start inside a body from a touch: look closer only when it
 	// found something at the very start (or the sweep has no length).

@@ -174,6 +174,42 @@ TEST_F(PhysicsSceneSweeps, CapsulesWhosePathsMeetTouchAndOnesPassingAFewMillimet
 	}
 }
 
+TEST_F(PhysicsSceneSweeps, ARepeatedSweepDownAnswersAfreshWhenABodyOnItsWayComesMovesOrGoes)
+{
+	// The floor check of a character standing still, asked again after each change round it.
+	FBodyInstance& Floor = AddBox(FVector(0.f, 0.f, -50.f), 50.f); // its top at z = 0
+	const FCollisionShape Capsule = FCollisionShape::MakeCapsule(30.f, 90.f);
+	const FVector Start(0.f, 0.f, 92.f);
+	const FVector End(0.f, 0.f, 0.f);
+	auto FloorZ = [&]()
+	{
+		FHitResult Hit;
+		return Scene.SweepSingleByChannel(Hit, Start, End, FQuat::Identity, ECC_Visibility, Capsule) ? Hit.ImpactPoint.Z : -1000.f;
+	};
+	EXPECT_NEAR(FloorZ(), 0.f, 0.1f);
+	EXPECT_NEAR(FloorZ(), 0.f, 0.1f);
+
+	Floor.SetBodyTransform(FTransform(FVector(0.f, 0.f, -51.f)));
+	EXPECT_NEAR(FloorZ(), -1.f, 0.1f) << "the floor moved down";
+
+	FBodyInstance& Step = AddBox(FVector(20.f, 0.f, -49.5f), 50.f);
+	EXPECT_NEAR(FloorZ(), 0.5f, 0.1f) << "a step came under it";
+	EXPECT_NEAR(FloorZ(), 0.5f, 0.1f);
+
+	Step.SetResponseToChannel(ECC_Visibility, ECR_Ignore);
+	EXPECT_NEAR(FloorZ(), -1.f, 0.1f) << "the step no longer blocks";
+
+	Step.SetResponseToChannel(ECC_Visibility, ECR_Block);
+	EXPECT_NEAR(FloorZ(), 0.5f, 0.1f);
+	Step.SetBodyTransform(FTransform(FQuat::Identity, FVector(20.f, 0.f, -49.5f), FVector(1.f, 1.f, 0.99f)));
+	EXPECT_NEAR(FloorZ(), 0.f, 0.1f) << "the step was made lower";
+
+	Step.TermBody();
+	EXPECT_NEAR(FloorZ(), -1.f, 0.1f) << "the step went";
+	Floor.TermBody();
+	EXPECT_EQ(FloorZ(), -1000.f) << "nothing is left";
+}
+
 TEST_F(PhysicsSceneSweeps, ASweepOfANearlyZeroShapeIsATrace)
 {
 	AddBox(FVector(500.f, 0.f, 0.f), 50.f);

@@ -6,6 +6,7 @@
 #include "CoreMinimal.h"
 #include "Physics/Private/BulletConversion.h"
 #include "Physics/Private/PhysBody.h"
+#include "Physics/Private/SweepMemo.h"
 
 #include <memory>
 
@@ -20,6 +21,7 @@ struct FPhysSceneImpl
 	std::unique_ptr<btDbvtBroadphase> Broadphase;
 	std::unique_ptr<btCollisionWorld> World;
 	TArray<FBodyInstance*> Bodies; // every body in World; each knows its index (FPhysBody::SceneIndex)
+	mutable FSweepMemo SweepMemo;  // answers of sweeps straight down, kept while their bodies stay
 
 	FPhysSceneImpl()
 	{
