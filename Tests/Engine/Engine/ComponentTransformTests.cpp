@@ -3,6 +3,7 @@
 #include "WorldFixture.h"
 
 #include "Components/CapsuleComponent.h"
+#include "Components/ScopedMovementUpdate.h"
 #include "Components/SphereComponent.h"
 #include "Physics/PhysScene.h"
 
@@ -55,6 +56,28 @@ TEST_F(ComponentTransform, ChildrenFollowTheirParentWhenItMovesTurnsAndScales)
 	ExpectNear(Child->GetForwardVector(), FVector(0.f, 1.f, 0.f), "forward after a quarter turn");
 	ExpectNear(Child->GetRightVector(), FVector(-1.f, 0.f, 0.f), "right after a quarter turn");
 	EXPECT_NEAR(Child->GetComponentRotation().Yaw, 90.f, 1e-3f);
+}
+
+TEST_F(ComponentTransform, UnderAScopedMovementUpdateChildrenFollowWhenTheOutermostScopeEnds)
+{
+	MakeChain();
+	{
+		FScopedMovementUpdate Outer(Parent);
+		Parent->SetWorldLocation(FVector(100.f, 0.f, 0.f));
+		{
+			FScopedMovementUpdate Inner(Parent);
+			Parent->SetWorldLocation(FVector(200.f, 0.f, 0.f));
+		}
+		Parent->SetWorldRotation(FRotator(0.f, 90.f, 0.f));
+		ExpectNear(Parent->GetComponentLocation(), FVector(200.f, 0.f, 0.f), "the component itself moves at once");
+		ExpectNear(Child->GetComponentLocation(), FVector(10.f, 0.f, 0.f), "its child waits for the outer scope");
+	}
+	ExpectNear(Child->GetComponentLocation(), FVector(200.f, 10.f, 0.f), "child after the scope");
+	ExpectNear(Grandchild->GetComponentLocation(), FVector(200.f, 10.f, 5.f), "grandchild after the scope");
+
+	FScopedMovementUpdate Immediate(Parent, EScopedUpdate::ImmediateUpdates);
+	Parent->SetWorldLocation(FVector(0.f, 0.f, 0.f));
+	ExpectNear(Child->GetComponentLocation(), FVector(0.f, 10.f, 0.f), "an immediate scope defers nothing");
 }
 
 TEST_F(ComponentTransform, ARelativeRotationWrittenDirectlyTurnsTheComponentAtItsNextUpdate)

@@ -259,6 +259,13 @@ void USceneComponent::UpdateComponentToWorld(EUpdateTransformFlags UpdateTransfo
 
 void USceneComponent::PropagateTransformUpdate(EUpdateTransformFlags UpdateTransformFlags, ETeleportType Teleport)
 {
+	if (IsDeferringMovementUpdates())
+	{
+		bChildUpdatePending = true;
+		PendingChildFlags = UpdateTransformFlags;
+		PendingChildTeleport = Teleport;
+		return;
+	}
 	// Children move with their parent; a body that moved this component still moves its children.
 	const EUpdateTransformFlags ChildFlags = EUpdateTransformFlags(
 		(uint8(UpdateTransformFlags) & ~uint8(EUpdateTransformFlags::SkipPhysicsUpdate)) |
@@ -269,6 +276,16 @@ void USceneComponent::PropagateTransformUpdate(EUpdateTransformFlags UpdateTrans
 		{
 			Child->UpdateComponentToWorld(ChildFlags, Teleport);
 		}
+	}
+}
+
+void USceneComponent::EndDeferredMovement()
+{
+	check(DeferredMovementDepth > 0);
+	if (--DeferredMovementDepth == 0 && bChildUpdatePending)
+	{
+		bChildUpdatePending = false;
+		PropagateTransformUpdate(PendingChildFlags, PendingChildTeleport);
 	}
 }
 

@@ -160,6 +160,9 @@ public:
 
 	virtual void DestroyComponent(bool bPromoteChildren = false) override;
 
+	// Inside an FScopedMovementUpdate of this component its children follow it only when the scope ends.
+	bool IsDeferringMovementUpdates() const { return DeferredMovementDepth > 0; }
+
 protected:
 	virtual void OnRegister() override;
 	virtual void OnUnregister() override;
@@ -187,6 +190,16 @@ private:
 	// it was made from: most components never turn against their parent, but move with it every frame.
 	const FQuat& GetRelativeRotationQuat() const;
 	void ApplyAttachmentRules(const FAttachmentTransformRules& AttachmentRules, const FTransform& OldWorld);
+
+	friend class FScopedMovementUpdate;
+	void BeginDeferredMovement() { ++DeferredMovementDepth; }
+	void EndDeferredMovement();
+
+	int32 DeferredMovementDepth = 0;
+	// The children's update put off by a scope, with the flags and teleport of the last move in it.
+	bool bChildUpdatePending = false;
+	EUpdateTransformFlags PendingChildFlags = EUpdateTransformFlags::None;
+	ETeleportType PendingChildTeleport = ETeleportType::None;
 
 	mutable FRotator CachedRelativeRotator;
 	mutable FQuat CachedRelativeQuat;

@@ -2,6 +2,7 @@
 #include "UObject/Reflection.h"
 
 #include "Components/CapsuleComponent.h"
+#include "Components/ScopedMovementUpdate.h"
 #include "Engine/World.h"
 #include "GameFramework/Character.h"
 #include "Physics/PhysScene.h"
@@ -266,6 +267,9 @@ void UCharacterMovementComponent::PerformMovement(float DeltaTime)
 	{
 		return;
 	}
+	// A tick's moves (along the floor, sliding, onto the floor, turning) move the model and whatever else
+	// hangs under the capsule once, at the end.
+	FScopedMovementUpdate ScopedMovementUpdate(UpdatedComponent);
 	if (!bMovementModeInitialised)
 	{
 		FFindFloorResult Floor;
