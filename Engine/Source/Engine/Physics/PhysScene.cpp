@@ -363,28 +363,28 @@ struct FRayCallback : public btCollisionWorld::RayResultCallback
 		// Only hits nearer than the nearest one kept so far are taken: a body the ray reaches no sooner
 		// cannot give one.
 		const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+		return EarliestHit(Object, Proxy) < double(m_closestHitFraction) && Filter.Evaluate(Object) != ECR_Ignore;
+	}
+
+	// No hit on the body can come sooner along the ray (as a fraction; above 1 for none): the ray's entry
+	// into its box, grown by the rays' pad, and into a capsule so grown. A line of sight through a crowd
+	// crosses many characters' boxes, and often several characters.
+	double EarliestHit(const btCollisionObject* Object, const btBroadphaseProxy* Proxy) const
+	{
 		btVector3 BoxMin = Proxy->m_aabbMin;
 		btVector3 BoxMax = Proxy->m_aabbMax;
 		OwnBox(Object, BoxMin, BoxMax);
-		return SegmentEntry(BoxMin, BoxMax, From, To) < m_closestHitFraction && !ReachesCapsuleNoSooner(Object) &&
-			Filter.Evaluate(Object) != ECR_Ignore;
-	}
-
-	// A line of sight through a crowd crosses many characters' boxes, and often several characters: a
-	// capsule the ray misses, or enters (grown by the rays' pad) no sooner than the nearest hit so far,
-	// cannot give a nearer one.
-	bool ReachesCapsuleNoSooner(const btCollisionObject* Object) const
-	{
+		const double BoxEntry = SegmentEntry(BoxMin, BoxMax, From, To);
 		const btCollisionShape* Shape = Object->getCollisionShape();
-		if (Shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+		if (Shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE || BoxEntry > 1)
 		{
-			return false;
+			return BoxEntry;
 		}
 		const btCapsuleShape* Capsule = static_cast<const btCapsuleShape*>(Shape);
 		const btTransform& At = Object->getWorldTransform();
 		const btVector3 Half = At.getBasis().getColumn(Capsule->getUpAxis()) * Capsule->getHalfHeight();
 		const double Reach = double(btMax(Capsule->getRadius(), Capsule->getMargin())) + RayCullPad;
-		return SegmentCapsuleEntry(From, To, At.getOrigin() - Half, At.getOrigin() + Half, Reach) >= m_closestHitFraction;
+		return std::max(BoxEntry, SegmentCapsuleEntry(From, To, At.getOrigin() - Half, At.getOrigin() + Half, Reach));
 	}
 
 	btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
@@ -715,6 +715,90 @@ void RunRay(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollecto
 	Impl.World->rayTest(From, To, Callback);
 }
 
+// A single trace answers with the nearest hit, and when two are equally near, with the body Bullet's walk
+// of its tree hands over first. Bullet tests the bodies in that order, each against the nearest hit so
+// far; here they are tested nearest first by how soon the ray could hit each, and the test stops where no
+// body left could come nearer. Through a crowd that is one character instead of every one on the way.
+void RunRayNearestFirst(
+	const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollector& Collector, const FVector& Start, const FVector& End)
+{
+	const btVector3 From = ToBtPosition(Start);
+	const btVector3 To = ToBtPosition(End);
+	FHitCollector Unused;
+	const FRayCallback Ray(Filter, Unused, From, To);
+
+	struct FCandidate
+	{
+		double Earliest;
+		int32 Order; // in Bullet's walk of the tree
+		const btCollisionObject* Object;
+	};
+	struct FGather : public btBroadphaseRayCallback
+	{
+		const FRayCallback& Ray;
+		std::vector<FCandidate> Found;
+
+		explicit FGather(const FRayCallback& InRay) : Ray(InRay) {}
+
+		bool process(const btBroadphaseProxy* Proxy) override
+		{
+			const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+			const double Earliest = Ray.EarliestHit(Object, Proxy);
+			if (Earliest < 1 && Ray.Filter.Evaluate(Object) != ECR_Ignore)
+			{
+				Found.push_back({Earliest, int32(Found.size()), Object});
+			}
+			return true;
+		}
+	};
+	// The walk Bullet's ray test takes: the same ray, the same direction terms.
+	FGather Gather(Ray);
+	const btVector3 Direction = (To - From).normalized();
+	for (int Axis = 0; Axis < 3; ++Axis)
+	{
+		Gather.m_rayDirectionInverse[Axis] = Direction[Axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / Direction[Axis];
+		Gather.m_signs[Axis] = Gather.m_rayDirectionInverse[Axis] < btScalar(0);
+	}
+	Gather.m_lambda_max = Direction.dot(To - From);
+	Impl.Broadphase->rayTest(From, To, Gather);
+
+	std::vector<FCandidate>& Candidates = Gather.Found;
+	std::sort(Candidates.begin(), Candidates.end(),
+		[](const FCandidate& A, const FCandidate& B) { return A.Earliest < B.Earliest || (A.Earliest == B.Earliest && A.Order < B.Order); });
+	btTransform FromAt = btTransform::getIdentity();
+	FromAt.setOrigin(From);
+	btTransform ToAt = btTransform::getIdentity();
+	ToAt.setOrigin(To);
+	int32 BestOrder = INDEX_NONE;
+	for (const FCandidate& Candidate : Candidates)
+	{
+		const btScalar BestFraction = BestOrder == INDEX_NONE ? btScalar(1) : Collector.Best.Fraction;
+		if (Candidate.Earliest > double(BestFraction))
+		{
+			break;
+		}
+		if (BestOrder != INDEX_NONE && Candidate.Order > BestOrder && !(Candidate.Earliest < double(BestFraction)))
+		{
+			continue; // could only tie, and the earlier body keeps a tie
+		}
+		// Each body on its own: what it answers does not hang on the others.
+		FHitCollector Own;
+		FRayCallback OwnRay(Filter, Own, From, To);
+		btCollisionObject* Object = const_cast<btCollisionObject*>(Candidate.Object);
+		btCollisionWorld::rayTestSingle(FromAt, ToAt, Object, Object->getCollisionShape(), Object->getWorldTransform(), OwnRay);
+		if (!Own.Best.Object)
+		{
+			continue;
+		}
+		if (BestOrder == INDEX_NONE || Own.Best.Fraction < Collector.Best.Fraction ||
+			(Own.Best.Fraction == Collector.Best.Fraction && Candidate.Order < BestOrder))
+		{
+			Collector.Best = Own.Best;
+			BestOrder = Candidate.Order;
+		}
+	}
+}
+
 // The starting overlaps of a shape at Start, as hits at Time 0.
 void CollectStartOverlaps(
 	const FPhysSceneImpl& Impl, const FQueryFilter& Filter, const btConvexShape* Shape, const btTransform& At, FHitCollector& Out)
@@ -878,7 +962,7 @@ bool FPhysScene::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Sta
 	}
 	const FQueryFilter Filter(TraceChannel, Params, ResponseParam, false);
 	FHitCollector Collector;
-	RunRay(*Impl, Filter, Collector, Start, End);
+	RunRayNearestFirst(*Impl, Filter, Collector, Start, End);
 	if (!Collector.Best.Object)
 	{
 		return false;

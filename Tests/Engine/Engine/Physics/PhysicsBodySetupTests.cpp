@@ -343,3 +343,18 @@ TEST_F(PhysicsBodySetup, AMovedTurnedAndScaledHullAnswersUpToItsFacesWithinBulle
 			<< "a ball beside the short side";
 	}
 }
+
+TEST_F(PhysicsBodySetup, ATraceSlantingOntoAHullIsStoppedWhereItComesWithinBulletsCentimetreNotByABodyBehind)
+{
+	// The hull spans x 950..1050 with its top at z 50; the trace sinks 3 cm over 6 m and meets the top at
+	// x 1000, but comes within a centimetre of the hull's edge near x 949. A ball resting on the top stands
+	// in its way from x 973 on.
+	Provider->bContains = false;
+	AddBody(FVector(2.f, 1.f, 1.f), FQuat(FVector(0.f, 0.f, 1.f), PI / 2.f), FVector(1000.f, 0.f, 0.f));
+	AddShape(FCollisionShape::MakeSphere(10.f), FVector(975.f, 0.f, 60.f));
+	FHitResult Hit;
+	ASSERT_TRUE(Scene.LineTraceSingleByChannel(
+		Hit, FVector(700.f, 0.f, 51.5f), FVector(1300.f, 0.f, 48.5f), ECC_Visibility, FCollisionQueryParams(FName(TEXT("Test")), false)));
+	EXPECT_LT(Hit.Location.X, 955.f);
+	EXPECT_GT(Hit.Location.X, 940.f);
+}
