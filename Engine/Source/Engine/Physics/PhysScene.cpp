@@ -715,10 +715,47 @@ void RunRay(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollecto
 	Impl.World->rayTest(From, To, Callback);
 }
 
+// Whether Bullet's walk of its broad phase's tree (sets in turn, each depth first, the second child
+// before the first) comes to leaf A before leaf B.
+bool WalkedBefore(int32 SetA, const btDbvtNode* A, int32 SetB, const btDbvtNode* B)
+{
+	if (SetA != SetB)
+	{
+		return SetA < SetB;
+	}
+	auto PathOf = [](const btDbvtNode* Node)
+	{
+		std::vector<const btDbvtNode*> Path;
+		for (; Node; Node = Node->parent)
+		{
+			Path.push_back(Node);
+		}
+		return Path; // leaf first, root last
+	};
+	const std::vector<const btDbvtNode*> PathA = PathOf(A);
+	const std::vector<const btDbvtNode*> PathB = PathOf(B);
+	size_t FromRootA = PathA.size() - 1;
+	size_t FromRootB = PathB.size() - 1;
+	while (FromRootA > 0 && FromRootB > 0 && PathA[FromRootA - 1] == PathB[FromRootB - 1])
+	{
+		--FromRootA;
+		--FromRootB;
+	}
+	if (FromRootA == 0 || FromRootB == 0)
+	{
+		return false; // the same leaf
+	}
+	// Below their last common node: the branch that is its second child is walked first.
+	const btDbvtNode* Common = PathA[FromRootA];
+	return PathA[FromRootA - 1] == Common->childs[1];
+}
+
 // A single trace answers with the nearest hit, and when two are equally near, with the body Bullet's walk
-// of its tree hands over first. Bullet tests the bodies in that order, each against the nearest hit so
-// far; here they are tested nearest first by how soon the ray could hit each, and the test stops where no
-// body left could come nearer. Through a crowd that is one character instead of every one on the way.
+// of its tree hands over first. Bullet walks the whole tree along the ray and tests every body it meets
+// against the nearest hit so far. Here the tree is walked nearest first, by how soon the ray could enter
+// each node (grown by the rays' pad), and the walk stops where nothing left could come nearer than the
+// nearest hit: a line of sight across the level ends at the first character in its way. Bullet's own
+// test decides which nodes the walk may enter at all, so the same bodies are candidates.
 void RunRayNearestFirst(
 	const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollector& Collector, const FVector& Start, const FVector& End)
 {
@@ -727,74 +764,93 @@ void RunRayNearestFirst(
 	FHitCollector Unused;
 	const FRayCallback Ray(Filter, Unused, From, To);
 
-	struct FCandidate
-	{
-		double Earliest;
-		int32 Order; // in Bullet's walk of the tree
-		const btCollisionObject* Object;
-	};
-	struct FGather : public btBroadphaseRayCallback
-	{
-		const FRayCallback& Ray;
-		std::vector<FCandidate> Found;
-
-		explicit FGather(const FRayCallback& InRay) : Ray(InRay) {}
-
-		bool process(const btBroadphaseProxy* Proxy) override
-		{
-			const btCollisionObject* Object = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
-			const double Earliest = Ray.EarliestHit(Object, Proxy);
-			if (Earliest < 1 && Ray.Filter.Evaluate(Object) != ECR_Ignore)
-			{
-				Found.push_back({Earliest, int32(Found.size()), Object});
-			}
-			return true;
-		}
-	};
-	// The walk Bullet's ray test takes: the same ray, the same direction terms.
-	FGather Gather(Ray);
+	// Bullet's ray terms for the walk.
 	const btVector3 Direction = (To - From).normalized();
+	btVector3 DirectionInverse;
+	unsigned int Signs[3];
 	for (int Axis = 0; Axis < 3; ++Axis)
 	{
-		Gather.m_rayDirectionInverse[Axis] = Direction[Axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / Direction[Axis];
-		Gather.m_signs[Axis] = Gather.m_rayDirectionInverse[Axis] < btScalar(0);
+		DirectionInverse[Axis] = Direction[Axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / Direction[Axis];
+		Signs[Axis] = DirectionInverse[Axis] < btScalar(0);
 	}
-	Gather.m_lambda_max = Direction.dot(To - From);
-	Impl.Broadphase->rayTest(From, To, Gather);
+	const btScalar LambdaMax = Direction.dot(To - From);
 
-	std::vector<FCandidate>& Candidates = Gather.Found;
-	std::sort(Candidates.begin(), Candidates.end(),
-		[](const FCandidate& A, const FCandidate& B) { return A.Earliest < B.Earliest || (A.Earliest == B.Earliest && A.Order < B.Order); });
+	struct FOpen
+	{
+		double Entry;
+		int32 Set;
+		const btDbvtNode* Node;
+		bool operator<(const FOpen& Other) const { return Entry > Other.Entry; } // a min-heap
+	};
+	// Kept from trace to trace on each thread, so that a trace allocates nothing.
+	static thread_local std::vector<FOpen> Open;
+	Open.clear();
+	auto Consider = [&](int32 Set, const btDbvtNode* Node)
+	{
+		const btVector3 Bounds[2] = {Node->volume.Mins(), Node->volume.Maxs()};
+		btScalar Tmin = 1;
+		if (btRayAabb2(From, DirectionInverse, Signs, Bounds, Tmin, 0, LambdaMax))
+		{
+			Open.push_back({double(SegmentEntry(Bounds[0], Bounds[1], From, To)), Set, Node});
+			std::push_heap(Open.begin(), Open.end());
+		}
+	};
+	for (int32 Set = 0; Set < 2; ++Set)
+	{
+		if (const btDbvtNode* Root = Impl.Broadphase->m_sets[Set].m_root)
+		{
+			Consider(Set, Root);
+		}
+	}
+
 	btTransform FromAt = btTransform::getIdentity();
 	FromAt.setOrigin(From);
 	btTransform ToAt = btTransform::getIdentity();
 	ToAt.setOrigin(To);
-	int32 BestOrder = INDEX_NONE;
-	for (const FCandidate& Candidate : Candidates)
+	const btDbvtNode* BestLeaf = nullptr;
+	int32 BestSet = 0;
+	while (!Open.empty())
 	{
-		const btScalar BestFraction = BestOrder == INDEX_NONE ? btScalar(1) : Collector.Best.Fraction;
-		if (Candidate.Earliest > double(BestFraction))
+		std::pop_heap(Open.begin(), Open.end());
+		const FOpen Next = Open.back();
+		Open.pop_back();
+		const double BestFraction = BestLeaf ? double(Collector.Best.Fraction) : 1.0;
+		if (Next.Entry > BestFraction)
 		{
-			break;
+			break; // nothing left can come nearer, nor as near
 		}
-		if (BestOrder != INDEX_NONE && Candidate.Order > BestOrder && !(Candidate.Earliest < double(BestFraction)))
+		if (Next.Node->isinternal())
 		{
-			continue; // could only tie, and the earlier body keeps a tie
+			Consider(Next.Set, Next.Node->childs[0]);
+			Consider(Next.Set, Next.Node->childs[1]);
+			continue;
+		}
+		const btBroadphaseProxy* Proxy = static_cast<const btBroadphaseProxy*>(Next.Node->data);
+		const btCollisionObject* Candidate = static_cast<const btCollisionObject*>(Proxy->m_clientObject);
+		const double Earliest = Ray.EarliestHit(Candidate, Proxy);
+		if (Earliest >= 1 || Earliest > BestFraction || Filter.Evaluate(Candidate) == ECR_Ignore)
+		{
+			continue;
+		}
+		if (BestLeaf && !(Earliest < BestFraction) && !WalkedBefore(Next.Set, Next.Node, BestSet, BestLeaf))
+		{
+			continue; // could only tie, and the body walked first keeps a tie
 		}
 		// Each body on its own: what it answers does not hang on the others.
 		FHitCollector Own;
 		FRayCallback OwnRay(Filter, Own, From, To);
-		btCollisionObject* Object = const_cast<btCollisionObject*>(Candidate.Object);
+		btCollisionObject* Object = const_cast<btCollisionObject*>(Candidate);
 		btCollisionWorld::rayTestSingle(FromAt, ToAt, Object, Object->getCollisionShape(), Object->getWorldTransform(), OwnRay);
 		if (!Own.Best.Object)
 		{
 			continue;
 		}
-		if (BestOrder == INDEX_NONE || Own.Best.Fraction < Collector.Best.Fraction ||
-			(Own.Best.Fraction == Collector.Best.Fraction && Candidate.Order < BestOrder))
+		if (!BestLeaf || Own.Best.Fraction < Collector.Best.Fraction ||
+			(Own.Best.Fraction == Collector.Best.Fraction && WalkedBefore(Next.Set, Next.Node, BestSet, BestLeaf)))
 		{
 			Collector.Best = Own.Best;
-			BestOrder = Candidate.Order;
+			BestLeaf = Next.Node;
+			BestSet = Next.Set;
 		}
 	}
 }
