@@ -187,6 +187,7 @@ void FBodyInstance::CreateBody(
 			Object->setWorldTransform(WorldTM);
 			Impl.AddObject(Object);
 		});
+	PhysBody->PlaceSimpleBox(WorldTM);
 	Impl.AddBody(this);
 }
 
@@ -228,6 +229,7 @@ void FBodyInstance::SetBodyTransform(const FTransform& NewTransform)
 			Object->setWorldTransform(WorldTM);
 			Impl.World->updateSingleAabb(Object);
 		});
+	PhysBody->PlaceSimpleBox(WorldTM);
 	Impl.NoteBodyMoved();
 }
 

@@ -88,7 +88,8 @@ bool OwnBox(const btCollisionObject* Object, btVector3& OutMin, btVector3& OutMa
 	{
 		return false;
 	}
-	btTransformAabb(Phys->SimpleBoxMin, Phys->SimpleBoxMax, 0, Object->getWorldTransform(), OutMin, OutMax);
+	OutMin = Phys->SimpleWorldBoxMin;
+	OutMax = Phys->SimpleWorldBoxMax;
 	return true;
 }
 
@@ -535,7 +536,9 @@ struct FContactCallback : public btCollisionWorld::ContactResultCallback
 			!CapsulesApart(Object) && Filter.Evaluate(Object) != ECR_Ignore;
 	}
 
-	// Two capsules overlap only where their axes come nearer than both radii.
+	// Two capsules overlap deeper than the tolerance only where their axes come nearer than both radii
+	// less the tolerance. Bullet measures two capsules by their axes too; the slack covers its single
+	// precision. Characters in a crowd touch one another all the time without overlapping.
 	bool CapsulesApart(const btCollisionObject* Object) const
 	{
 		const btCollisionShape* ProbeShape = Probe->getCollisionShape();
@@ -555,7 +558,8 @@ struct FContactCallback : public btCollisionWorld::ContactResultCallback
 		btVector3 A0, A1, B0, B1;
 		Axis(A, Probe->getWorldTransform(), A0, A1);
 		Axis(B, Object->getWorldTransform(), B0, B1);
-		const double Reach = double(btMax(A->getRadius(), A->getMargin())) + btMax(B->getRadius(), B->getMargin()) + CapsulePad;
+		constexpr double Slack = 1e-5;
+		const double Reach = double(btMax(A->getRadius(), A->getMargin())) + btMax(B->getRadius(), B->getMargin()) - OverlapTolerance + Slack;
 		return SegmentsDistance(A0, A1, B0, B1) > Reach;
 	}
 

@@ -172,6 +172,9 @@ TEST_F(PhysicsSceneSweeps, CapsulesWhosePathsMeetTouchAndOnesPassingAFewMillimet
 		EXPECT_EQ(Scene.OverlapBlockingTestByChannel(FVector(0.f, Y, 20.f), FQuat::Identity, ECC_Visibility, Capsule), bTouches)
 			<< "standing there";
 	}
+	// Standing in touch is no overlap: a tenth of a millimetre deep is the least that counts.
+	EXPECT_FALSE(Scene.OverlapBlockingTestByChannel(FVector(0.f, 60.f - 0.005f, 20.f), FQuat::Identity, ECC_Visibility, Capsule));
+	EXPECT_TRUE(Scene.OverlapBlockingTestByChannel(FVector(0.f, 60.f - 0.02f, 20.f), FQuat::Identity, ECC_Visibility, Capsule));
 }
 
 TEST_F(PhysicsSceneSweeps, ARepeatedSweepDownAnswersAfreshWhenABodyOnItsWayComesMovesOrGoes)

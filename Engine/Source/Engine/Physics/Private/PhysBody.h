@@ -30,11 +30,22 @@ struct FPhysBody
 	btTransform SweepShapeOffset = btTransform::getIdentity();  // of SweepShape in the body
 	std::shared_ptr<FBodySetupCookedData> Cooked;               // keeps the shared triangle mesh alive
 	FVector BuiltScale = FVector(1.f, 1.f, 1.f);
-	// The simple shapes' box in the body's frame (metres). The broad phase's box is looser: Bullet grows
-	// it by its contact threshold, and a hull's by the margin its box was first measured with.
+	// The simple shapes' box in the body's frame (metres), and in the world where the body now stands
+	// (kept by PlaceSimpleBox). The broad phase's box is looser: Bullet grows it by its contact threshold,
+	// and a hull's by the margin its box was first measured with.
 	btVector3 SimpleBoxMin = btVector3(0, 0, 0);
 	btVector3 SimpleBoxMax = btVector3(0, 0, 0);
+	btVector3 SimpleWorldBoxMin = btVector3(0, 0, 0);
+	btVector3 SimpleWorldBoxMax = btVector3(0, 0, 0);
 	bool bHasSimpleBox = false;
+
+	void PlaceSimpleBox(const btTransform& World)
+	{
+		if (bHasSimpleBox)
+		{
+			btTransformAabb(SimpleBoxMin, SimpleBoxMax, 0, World, SimpleWorldBoxMin, SimpleWorldBoxMax);
+		}
+	}
 	int32 SceneIndex = INDEX_NONE; // in FPhysSceneImpl::Bodies
 
 	template <typename Fn>
