@@ -719,6 +719,37 @@ void RunRay(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollecto
 	Impl.World->rayTest(From, To, Callback);
 }
 
+// What Bullet's ray test and sweep hand the walk of the broad phase's tree for the path From-To: the
+// walk is the same only with the very same terms.
+struct FBulletRayTerms
+{
+	btVector3 DirectionInverse;
+	unsigned int Signs[3];
+	btScalar LambdaMax;
+
+	FBulletRayTerms(const btVector3& From, const btVector3& To)
+	{
+		const btVector3 Path = To - From;
+		const btVector3 Direction = Path.fuzzyZero() ? btVector3(0, 0, 0) : Path.normalized();
+		for (int Axis = 0; Axis < 3; ++Axis)
+		{
+			DirectionInverse[Axis] = Direction[Axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / Direction[Axis];
+			Signs[Axis] = DirectionInverse[Axis] < btScalar(0);
+		}
+		LambdaMax = Direction.dot(Path);
+	}
+
+	void ApplyTo(btBroadphaseRayCallback& Callback) const
+	{
+		Callback.m_rayDirectionInverse = DirectionInverse;
+		for (int Axis = 0; Axis < 3; ++Axis)
+		{
+			Callback.m_signs[Axis] = Signs[Axis];
+		}
+		Callback.m_lambda_max = LambdaMax;
+	}
+};
+
 // Whether Bullet's walk of its broad phase's tree (sets in turn, each depth first, the second child
 // before the first) comes to leaf A before leaf B.
 bool WalkedBefore(int32 SetA, const btDbvtNode* A, int32 SetB, const btDbvtNode* B)
@@ -768,16 +799,7 @@ void RunRayNearestFirst(
 	FHitCollector Unused;
 	const FRayCallback Ray(Filter, Unused, From, To);
 
-	// Bullet's ray terms for the walk.
-	const btVector3 Direction = (To - From).normalized();
-	btVector3 DirectionInverse;
-	unsigned int Signs[3];
-	for (int Axis = 0; Axis < 3; ++Axis)
-	{
-		DirectionInverse[Axis] = Direction[Axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / Direction[Axis];
-		Signs[Axis] = DirectionInverse[Axis] < btScalar(0);
-	}
-	const btScalar LambdaMax = Direction.dot(To - From);
+	const FBulletRayTerms Terms(From, To);
 
 	struct FOpen
 	{
@@ -793,7 +815,7 @@ void RunRayNearestFirst(
 	{
 		const btVector3 Bounds[2] = {Node->volume.Mins(), Node->volume.Maxs()};
 		btScalar Tmin = 1;
-		if (btRayAabb2(From, DirectionInverse, Signs, Bounds, Tmin, 0, LambdaMax))
+		if (btRayAabb2(From, Terms.DirectionInverse, Terms.Signs, Bounds, Tmin, 0, Terms.LambdaMax))
 		{
 			Open.push_back({double(SegmentEntry(Bounds[0], Bounds[1], From, To)), Set, Node});
 			std::push_heap(Open.begin(), Open.end());
@@ -912,14 +934,7 @@ std::vector<FSweepMemo::FCandidate> CandidatesOfSweep(
 		}
 	};
 	FGather Gather(Sweep);
-	const btVector3 Path = To.getOrigin() - From.getOrigin();
-	const btVector3 Direction = Path.fuzzyZero() ? btVector3(0, 0, 0) : Path.normalized();
-	for (int Axis = 0; Axis < 3; ++Axis)
-	{
-		Gather.m_rayDirectionInverse[Axis] = Direction[Axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / Direction[Axis];
-		Gather.m_signs[Axis] = Gather.m_rayDirectionInverse[Axis] < btScalar(0);
-	}
-	Gather.m_lambda_max = Direction.dot(Path);
+	FBulletRayTerms(From.getOrigin(), To.getOrigin()).ApplyTo(Gather);
 	btTransform Turn = btTransform::getIdentity();
 	Turn.setRotation(From.getRotation());
 	btVector3 ShapeMin, ShapeMax;
