@@ -22,15 +22,8 @@ protected:
 
 FBox MeshBox(const UVoxelMesh& Mesh)
 {
-	FBox Box;
-	for (const FVoxelMeshSection& Section : Mesh.GetDefaultMeshSections())
-	{
-		for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
-		{
-			Box += Vertex.Position;
-		}
-	}
-	return Box;
+	FVector Min, Max;
+	return Mesh.GetDefaultSectionsBox(Min, Max) ? FBox(Min, Max) : FBox();
 }
 
 // The colour most of the tracer's faces show (its body).

@@ -49,15 +49,8 @@ T* LoadAsset(const FString& PackageName)
 
 FBox SectionBounds(const UVoxelMesh& Mesh)
 {
-	FBox Box;
-	for (const FVoxelMeshSection& Section : Mesh.GetDefaultMeshSections())
-	{
-		for (const FVoxelMeshVertex& Vertex : Section.VertexBuffer)
-		{
-			Box += Vertex.Position;
-		}
-	}
-	return Box;
+	FVector Min, Max;
+	return Mesh.GetDefaultSectionsBox(Min, Max) ? FBox(Min, Max) : FBox();
 }
 
 const UVoxelMesh* LoadMesh(const FString& PackageName)

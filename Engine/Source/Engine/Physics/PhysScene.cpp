@@ -67,16 +67,22 @@ constexpr btScalar CapsulePad = btScalar(0.002);
 // when it stays twice that far from a body's box, or enters a capsule grown by twice that too late.
 constexpr btScalar RayCullPad = btScalar(0.02);
 
-bool BoxesMeet(const btBroadphaseProxy* Proxy, const btVector3& Min, const btVector3& Max)
+// Whether the box A, grown by the pad, meets the box B.
+bool PaddedBoxesMeet(const btVector3& AMin, const btVector3& AMax, const btVector3& BMin, const btVector3& BMax)
 {
 	for (int Axis = 0; Axis < 3; ++Axis)
 	{
-		if (Proxy->m_aabbMin[Axis] - CullPad > Max[Axis] || Proxy->m_aabbMax[Axis] + CullPad < Min[Axis])
+		if (AMin[Axis] - CullPad > BMax[Axis] || AMax[Axis] + CullPad < BMin[Axis])
 		{
 			return false;
 		}
 	}
 	return true;
+}
+
+bool BoxesMeet(const btBroadphaseProxy* Proxy, const btVector3& Min, const btVector3& Max)
+{
+	return PaddedBoxesMeet(Proxy->m_aabbMin, Proxy->m_aabbMax, Min, Max);
 }
 
 // The box of a body's simple shapes where it stands now; false for a body that has none (its triangle
@@ -97,18 +103,25 @@ bool OwnBox(const btCollisionObject* Object, btVector3& OutMin, btVector3& OutMa
 bool OwnBoxMeets(const btCollisionObject* Object, const btVector3& Min, const btVector3& Max)
 {
 	btVector3 OwnMin, OwnMax;
-	if (!OwnBox(Object, OwnMin, OwnMax))
-	{
-		return true;
-	}
-	for (int Axis = 0; Axis < 3; ++Axis)
-	{
-		if (OwnMin[Axis] - CullPad > Max[Axis] || OwnMax[Axis] + CullPad < Min[Axis])
-		{
-			return false;
-		}
-	}
-	return true;
+	return !OwnBox(Object, OwnMin, OwnMax) || PaddedBoxesMeet(OwnMin, OwnMax, Min, Max);
+}
+
+// A capsule's radius (Bullet keeps it as the margin too) and the ends of its axis where it stands.
+btScalar RadiusOf(const btCapsuleShape* Capsule)
+{
+	return btMax(Capsule->getRadius(), Capsule->getMargin());
+}
+
+void AxisOf(const btCapsuleShape* Capsule, const btTransform& At, btVector3& OutA, btVector3& OutB)
+{
+	const btVector3 Half = At.getBasis().getColumn(Capsule->getUpAxis()) * Capsule->getHalfHeight();
+	OutA = At.getOrigin() - Half;
+	OutB = At.getOrigin() + Half;
+}
+
+double Dot3(const double* U, const double* V)
+{
+	return U[0] * V[0] + U[1] * V[1] + U[2] * V[2];
 }
 
 // Where (as a fraction of From to To) a segment enters a body's box grown by the rays' pad; above 1 when
@@ -153,10 +166,9 @@ double SegmentsDistance(const btVector3& P0, const btVector3& P1, const btVector
 	const double D1[3] = {double(P1.x()) - P0.x(), double(P1.y()) - P0.y(), double(P1.z()) - P0.z()};
 	const double D2[3] = {double(Q1.x()) - Q0.x(), double(Q1.y()) - Q0.y(), double(Q1.z()) - Q0.z()};
 	const double R[3] = {double(P0.x()) - Q0.x(), double(P0.y()) - Q0.y(), double(P0.z()) - Q0.z()};
-	auto Dot = [](const double* A, const double* B) { return A[0] * B[0] + A[1] * B[1] + A[2] * B[2]; };
-	const double A = Dot(D1, D1);
-	const double E = Dot(D2, D2);
-	const double F = Dot(D2, R);
+	const double A = Dot3(D1, D1);
+	const double E = Dot3(D2, D2);
+	const double F = Dot3(D2, R);
 	double S = 0;
 	double T = 0;
 	if (A <= 1e-18 && E <= 1e-18)
@@ -168,14 +180,14 @@ double SegmentsDistance(const btVector3& P0, const btVector3& P1, const btVector
 	}
 	else
 	{
-		const double C = Dot(D1, R);
+		const double C = Dot3(D1, R);
 		if (E <= 1e-18)
 		{
 			S = std::clamp(-C / A, 0.0, 1.0);
 		}
 		else
 		{
-			const double B = Dot(D1, D2);
+			const double B = Dot3(D1, D2);
 			const double Denom = A * E - B * B;
 			S = Denom > 1e-18 ? std::clamp((B * F - C * E) / Denom, 0.0, 1.0) : 0.0;
 			T = (B * S + F) / E;
@@ -210,15 +222,14 @@ double SegmentCapsuleEntry(const btVector3& From, const btVector3& To, const btV
 	}
 	const double D[3] = {double(To.x()) - From.x(), double(To.y()) - From.y(), double(To.z()) - From.z()};
 	const double N[3] = {double(B.x()) - A.x(), double(B.y()) - A.y(), double(B.z()) - A.z()};
-	auto Dot = [](const double* U, const double* V) { return U[0] * V[0] + U[1] * V[1] + U[2] * V[2]; };
 	double Entry = 2;
 	// Each sphere round an end of the axis.
 	for (const btVector3& Centre : {A, B})
 	{
 		const double M[3] = {double(From.x()) - Centre.x(), double(From.y()) - Centre.y(), double(From.z()) - Centre.z()};
-		const double QA = Dot(D, D);
-		const double QB = Dot(M, D);
-		const double QC = Dot(M, M) - Radius * Radius;
+		const double QA = Dot3(D, D);
+		const double QB = Dot3(M, D);
+		const double QC = Dot3(M, M) - Radius * Radius;
 		const double Disc = QB * QB - QA * QC;
 		if (QA > 0 && Disc >= 0)
 		{
@@ -231,12 +242,12 @@ double SegmentCapsuleEntry(const btVector3& From, const btVector3& To, const btV
 	}
 	// The side, where the nearest point of the axis lies between its ends.
 	const double M[3] = {double(From.x()) - A.x(), double(From.y()) - A.y(), double(From.z()) - A.z()};
-	const double NN = Dot(N, N);
-	const double ND = Dot(N, D);
-	const double MN = Dot(M, N);
-	const double QA = NN * Dot(D, D) - ND * ND;
-	const double QB = NN * Dot(M, D) - ND * MN;
-	const double QC = NN * (Dot(M, M) - Radius * Radius) - MN * MN;
+	const double NN = Dot3(N, N);
+	const double ND = Dot3(N, D);
+	const double MN = Dot3(M, N);
+	const double QA = NN * Dot3(D, D) - ND * ND;
+	const double QB = NN * Dot3(M, D) - ND * MN;
+	const double QC = NN * (Dot3(M, M) - Radius * Radius) - MN * MN;
 	const double Disc = QB * QB - QA * QC;
 	if (NN > 0 && QA > 0 && Disc >= 0)
 	{
@@ -294,19 +305,6 @@ struct FQueryFilter
 		}
 		return Response;
 	}
-};
-
-struct FRawHit
-{
-	const btCollisionObject* Object = nullptr;
-	btScalar Fraction = 1;
-	btVector3 Normal; // world, facing the query
-	btVector3 Point;  // world, on the surface (sweeps)
-	int32 FaceIndex = INDEX_NONE;
-	int32 Item = INDEX_NONE;
-	ECollisionResponse Response = ECR_Block;
-	bool bStartPenetrating = false;
-	btScalar PenetrationDepth = 0;
 };
 
 // Keeps the nearest hit of each object; for a single query only the nearest blocking one.
@@ -382,10 +380,9 @@ struct FRayCallback : public btCollisionWorld::RayResultCallback
 			return BoxEntry;
 		}
 		const btCapsuleShape* Capsule = static_cast<const btCapsuleShape*>(Shape);
-		const btTransform& At = Object->getWorldTransform();
-		const btVector3 Half = At.getBasis().getColumn(Capsule->getUpAxis()) * Capsule->getHalfHeight();
-		const double Reach = double(btMax(Capsule->getRadius(), Capsule->getMargin())) + RayCullPad;
-		return std::max(BoxEntry, SegmentCapsuleEntry(From, To, At.getOrigin() - Half, At.getOrigin() + Half, Reach));
+		btVector3 AxisA, AxisB;
+		AxisOf(Capsule, Object->getWorldTransform(), AxisA, AxisB);
+		return std::max(BoxEntry, SegmentCapsuleEntry(From, To, AxisA, AxisB, double(RadiusOf(Capsule)) + RayCullPad));
 	}
 
 	btScalar addSingleResult(btCollisionWorld::LocalRayResult& Result, bool bNormalInWorldSpace) override
@@ -486,8 +483,7 @@ struct FSweepCallback : public btCollisionWorld::ConvexResultCallback
 			return false;
 		}
 		const btCapsuleShape* Other = static_cast<const btCapsuleShape*>(Shape);
-		const btScalar Reach = btMax(SweptCapsule->getRadius(), SweptCapsule->getMargin()) + btMax(Other->getRadius(), Other->getMargin()) +
-			CapsulePad;
+		const btScalar Reach = RadiusOf(SweptCapsule) + RadiusOf(Other) + CapsulePad;
 		return CapsuleAxesNearestFromAbove(SweptCapsule, From, Delta, Other, Object->getWorldTransform()) > Reach;
 	}
 
@@ -547,19 +543,13 @@ struct FContactCallback : public btCollisionWorld::ContactResultCallback
 		{
 			return false;
 		}
-		auto Axis = [](const btCapsuleShape* Capsule, const btTransform& At, btVector3& OutA, btVector3& OutB)
-		{
-			const btVector3 Half = At.getBasis().getColumn(Capsule->getUpAxis()) * Capsule->getHalfHeight();
-			OutA = At.getOrigin() - Half;
-			OutB = At.getOrigin() + Half;
-		};
 		const btCapsuleShape* A = static_cast<const btCapsuleShape*>(ProbeShape);
 		const btCapsuleShape* B = static_cast<const btCapsuleShape*>(Shape);
 		btVector3 A0, A1, B0, B1;
-		Axis(A, Probe->getWorldTransform(), A0, A1);
-		Axis(B, Object->getWorldTransform(), B0, B1);
+		AxisOf(A, Probe->getWorldTransform(), A0, A1);
+		AxisOf(B, Object->getWorldTransform(), B0, B1);
 		constexpr double Slack = 1e-5;
-		const double Reach = double(btMax(A->getRadius(), A->getMargin())) + btMax(B->getRadius(), B->getMargin()) - OverlapTolerance + Slack;
+		const double Reach = double(RadiusOf(A)) + RadiusOf(B) - OverlapTolerance + Slack;
 		return SegmentsDistance(A0, A1, B0, B1) > Reach;
 	}
 
@@ -944,35 +934,6 @@ std::vector<FSweepMemo::FCandidate> CandidatesOfSweep(
 	return std::move(Gather.Found);
 }
 
-FSweepMemo::FAnswer ToAnswer(const FRawHit& Hit)
-{
-	FSweepMemo::FAnswer Answer;
-	Answer.Object = Hit.Object;
-	Answer.Fraction = Hit.Fraction;
-	Answer.Normal = Hit.Normal;
-	Answer.Point = Hit.Point;
-	Answer.FaceIndex = Hit.FaceIndex;
-	Answer.Item = Hit.Item;
-	return Answer;
-}
-
-FRawHit FromAnswer(const FSweepMemo::FAnswer& Answer, const FQueryFilter& Filter)
-{
-	FRawHit Hit;
-	if (!Answer.Object)
-	{
-		return Hit;
-	}
-	Hit.Object = Answer.Object;
-	Hit.Fraction = Answer.Fraction;
-	Hit.Normal = Answer.Normal;
-	Hit.Point = Answer.Point;
-	Hit.FaceIndex = Answer.FaceIndex;
-	Hit.Item = Answer.Item;
-	Hit.Response = Filter.Evaluate(Answer.Object);
-	return Hit;
-}
-
 // Sweep Shape (already in metres) from Start to End; Collector gets the hits.
 void RunSweep(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollector& Collector, const btConvexShape* Shape,
 	const btTransform& Offset, const FVector& Start, const FVector& End, const FQuat& Rot, bool bFindInitialOverlaps)
@@ -1000,18 +961,16 @@ void RunSweep(const FPhysSceneImpl& Impl, const FQueryFilter& Filter, FHitCollec
 		else
 		{
 			const FSweepMemo::FKey Key = FSweepMemo::MakeKey(Shape, From, To);
-			const FSweepMemo::FAnswer* Kept =
-				Impl.SweepMemo.Contains(Key) ? Impl.SweepMemo.Find(Key, CandidatesOfSweep(Impl, Callback, Shape, From, To)) : nullptr;
-			if (Kept)
+			if (const FRawHit* Kept = Impl.SweepMemo.Find(Key, [&]() { return CandidatesOfSweep(Impl, Callback, Shape, From, To); }))
 			{
-				Collector.Best = FromAnswer(*Kept, Filter);
+				Collector.Best = *Kept;
 			}
 			else
 			{
 				std::vector<FSweepMemo::FCandidate> Handed;
 				Callback.Handed = &Handed;
 				Impl.World->convexSweepTest(Shape, From, To, Callback);
-				Impl.SweepMemo.Store(Key, std::move(Handed), ToAnswer(Collector.Best));
+				Impl.SweepMemo.Store(Key, std::move(Handed), Collector.Best);
 			}
 		}
 	}

@@ -75,18 +75,7 @@ FSweepMemo::FCandidate FSweepMemo::MakeCandidate(const btCollisionObject* Object
 	return Candidate;
 }
 
-const FSweepMemo::FAnswer* FSweepMemo::Find(const FKey& Key, const std::vector<FCandidate>& Candidates) const
-{
-	const auto It = Entries.find(Key);
-	return It != Entries.end() && It->second.Candidates == Candidates ? &It->second.Answer : nullptr;
-}
-
-bool FSweepMemo::Contains(const FKey& Key) const
-{
-	return Entries.find(Key) != Entries.end();
-}
-
-void FSweepMemo::Store(const FKey& Key, std::vector<FCandidate>&& Candidates, const FAnswer& Answer)
+void FSweepMemo::Store(const FKey& Key, std::vector<FCandidate>&& Candidates, const FRawHit& Answer)
 {
 	if (Entries.size() >= MaxEntries && Entries.find(Key) == Entries.end())
 	{

@@ -7,6 +7,7 @@
 
 #include "CoreMinimal.h"
 #include "Physics/Private/BulletConversion.h"
+#include "Physics/Private/RawHit.h"
 
 #include <unordered_map>
 #include <vector>
@@ -40,28 +41,19 @@ public:
 		bool operator==(const FCandidate& Other) const;
 	};
 
-	// What the sweep answered: the nearest blocking hit, or none.
-	struct FAnswer
-	{
-		const btCollisionObject* Object = nullptr;
-		btScalar Fraction = 1;
-		btVector3 Normal = btVector3(0, 0, 0);
-		btVector3 Point = btVector3(0, 0, 0);
-		int32 FaceIndex = INDEX_NONE;
-		int32 Item = INDEX_NONE;
-	};
-
 	static FKey MakeKey(const btConvexShape* Shape, const btTransform& From, const btTransform& To);
 	static FCandidate MakeCandidate(const btCollisionObject* Object);
 
-	// The answer kept for this sweep when Candidates are the very bodies it was found with, or null.
-	const FAnswer* Find(const FKey& Key, const std::vector<FCandidate>& Candidates) const;
-	// Whether anything is kept for a sweep from and to the same places with the same shape.
-	bool Contains(const FKey& Key) const;
-	void Store(const FKey& Key, std::vector<FCandidate>&& Candidates, const FAnswer& Answer);
-	void Clear() { Entries.clear(); }
-
-	int32 Num() const { return int32(Entries.size()); }
+	// The answer kept for this sweep (the nearest blocking hit, or one with no object for none) when the
+	// bodies handed over for it now, which CandidatesNow() finds only if there is an answer to check, are
+	// the very bodies it was found with; null otherwise.
+	template <typename FnCandidates>
+	const FRawHit* Find(const FKey& Key, FnCandidates&& CandidatesNow) const
+	{
+		const auto It = Entries.find(Key);
+		return It != Entries.end() && It->second.Candidates == CandidatesNow() ? &It->second.Answer : nullptr;
+	}
+	void Store(const FKey& Key, std::vector<FCandidate>&& Candidates, const FRawHit& Answer);
 
 private:
 	struct FKeyHash
@@ -71,7 +63,7 @@ private:
 	struct FEntry
 	{
 		std::vector<FCandidate> Candidates;
-		FAnswer Answer;
+		FRawHit Answer;
 	};
 	// Far more than the characters of a crowded level; past it the memo starts again.
 	static constexpr size_t MaxEntries = 8192;
